@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSharedMemory>
+#include <QString>
+#include <QSystemSemaphore>
+
+// Lets one copy of the program run per machine. A system semaphore makes the
+// check one step among copies starting together; the existence of a one-byte
+// shared-memory segment tells that a copy runs. Both live as long as the guard.
+class SingleInstanceGuard
+{
+public:
+    SingleInstanceGuard(const QString &semaphoreKey, const QString &segmentKey);
+
+    // True when this process now holds the segment: it is the one copy and
+    // keeps the segment until the guard is destroyed.
+    bool claim();
+
+private:
+    QSystemSemaphore m_semaphore;
+    QSharedMemory m_segment;
+};

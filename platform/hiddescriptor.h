@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace kvplatform {
+
+// What a HID report descriptor says about an interface: the usage page and
+// usage of its first application collection and the longest report of each
+// kind. Lengths count the report-id byte, so an interface with 256 data bytes
+// per report has reports of 257 bytes; a kind without reports has length 0.
+struct HidDescriptorCaps
+{
+    quint16 usagePage = 0;
+    quint16 usage = 0;
+    int inputReportLength = 0;
+    int outputReportLength = 0;
+    int featureReportLength = 0;
+    bool valid = false; // false when the descriptor ended inside an item or held no collection
+};
+
+HidDescriptorCaps parseReportDescriptor(const QByteArray &descriptor);
+
+} // namespace kvplatform

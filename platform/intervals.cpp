@@ -1,0 +1,16 @@
+#include "intervals.h"
+
+namespace kvplatform {
+
+Intervals &intervals()
+{
+    static Intervals current;
+    return current;
+}
+
+void resetIntervals()
+{
+    intervals() = Intervals();
+}
+
+} // namespace kvplatform

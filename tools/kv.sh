@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds, and starts the program or runs the tests.
+#   bash tools/kv.sh start      install, build into build/, start build/kv260-tuning
+#   bash tools/kv.sh test       install, build into build/, run the whole test suite
+#   bash tools/kv.sh sanitize   the same tests built with AddressSanitizer and UBSan (build-asan/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools libudev-dev libbenchmark-dev
+          fonts-dejavu-core)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}" "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# Lets the logged-in user open the amplifier's hidraw nodes (best effort: needs root and udev).
+install_udev_rule() {
+    local rule=packaging/60-kv260-amplifier.rules
+    local target=/etc/udev/rules.d/60-kv260-amplifier.rules
+    [ -d /etc/udev/rules.d ] || return 0
+    if cmp -s "$rule" "$target" 2>/dev/null; then return 0; fi
+    if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+        as_root install -m 0644 "$rule" "$target" || return 0
+        as_root udevadm control --reload-rules 2>/dev/null || true
+        as_root udevadm trigger --subsystem-match=hidraw 2>/dev/null || true
+        echo "Installed $target"
+    else
+        echo "Not installing the udev rule (no root): see README.md, 'USB access'."
+    fi
+}
+
+build() { # <dir> [cmake args...]
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+run_tests() { # <dir>
+    (cd "$1" && ctest --output-on-failure -j "$(nproc)")
+}
+
+case "${1:-}" in
+start)
+    install_packages
+    install_udev_rule
+    build build
+    exec build/kv260-tuning
+    ;;
+test)
+    install_packages
+    build build
+    run_tests build
+    ;;
+sanitize)
+    install_packages
+    build build-asan -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF
+    run_tests build-asan
+    ;;
+*)
+    echo "usage: bash tools/kv.sh start|test|sanitize" >&2
+    exit 2
+    ;;
+esac
