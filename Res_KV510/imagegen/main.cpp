@@ -53,6 +53,7 @@ struct Entry
 {
     QString alias;
     QString path;
+    bool operator==(const Entry &other) const { return alias == other.alias && path == other.path; }
 };
 
 bool writeQrc(const QString &qrcPath, const QVector<Entry> &entries)
@@ -95,6 +96,13 @@ int generate(const QString &imageDir, const QString &qrcPath, const QStringList 
         if (!writePng(imagegen::render(spec), path))
             return 1;
         entries.append({QStringLiteral("Images/") + spec.name, path});
+    }
+    // Images dropped or renamed since the last run must not linger beside
+    // the current ones.
+    QDir folder(imageDir);
+    for (const QString &name : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        if (!entries.contains(Entry{QStringLiteral("Images/") + name, folder.filePath(name)}))
+            folder.remove(name);
     }
     for (const QString &extra : extras) {
         const int eq = extra.indexOf(QLatin1Char('='));
