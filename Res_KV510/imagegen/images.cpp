@@ -1049,9 +1049,9 @@ Paint routingGrid()
 
 // ---------------------------------------------------------------------------
 
-QVector<ImageSpec> build()
+QVector<ImageRecipe> build()
 {
-    QVector<ImageSpec> list;
+    QVector<ImageRecipe> list;
     auto add = [&](const char *name, int w, int h, Paint paint) {
         list.append({QString::fromLatin1(name), QSize(w, h), std::move(paint)});
     };
@@ -1194,7 +1194,7 @@ QVector<ImageSpec> build()
     add("route_but_move.png", 48, 26, routeCell(H));
     add("route_but_click.png", 48, 26, routeCell(P));
 
-    std::sort(list.begin(), list.end(), [](const ImageSpec &a, const ImageSpec &b) {
+    std::sort(list.begin(), list.end(), [](const ImageRecipe &a, const ImageRecipe &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     return list;
@@ -1202,15 +1202,15 @@ QVector<ImageSpec> build()
 
 } // namespace
 
-const QVector<ImageSpec> &allImages()
+const QVector<ImageRecipe> &allImages()
 {
-    static const QVector<ImageSpec> images = build();
+    static const QVector<ImageRecipe> images = build();
     return images;
 }
 
-QImage render(const ImageSpec &spec)
+QImage render(const ImageRecipe &recipe)
 {
-    QImage image(spec.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     // 72 dpi, whatever screen the generator happens to see.
     image.setDotsPerMeterX(2835);
@@ -1219,7 +1219,7 @@ QImage render(const ImageSpec &spec)
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        spec.paint(p, QRectF(QPointF(0, 0), QSizeF(spec.size)));
+        recipe.paint(p, QRectF(QPointF(0, 0), QSizeF(recipe.size)));
     }
     return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -14,7 +14,7 @@ namespace imagegen {
 
 // One picture of the built-in image folder: its file name, the size it is
 // drawn at, and the code that paints it on a transparent canvas of that size.
-struct ImageSpec
+struct ImageRecipe
 {
     QString name;
     QSize size;
@@ -22,10 +22,10 @@ struct ImageSpec
 };
 
 // Every image the program reads, in file-name order.
-const QVector<ImageSpec> &allImages();
+const QVector<ImageRecipe> &allImages();
 
 // Renders one image; the result carries no metadata that could vary between
 // machines (fixed resolution, no text chunks).
-QImage render(const ImageSpec &spec);
+QImage render(const ImageRecipe &recipe);
 
 } // namespace imagegen

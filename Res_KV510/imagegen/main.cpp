@@ -91,11 +91,11 @@ int generate(const QString &imageDir, const QString &qrcPath, const QStringList 
         return 1;
     }
     QVector<Entry> entries;
-    for (const imagegen::ImageSpec &spec : imagegen::allImages()) {
-        const QString path = QDir(imageDir).filePath(spec.name);
-        if (!writePng(imagegen::render(spec), path))
+    for (const imagegen::ImageRecipe &recipe : imagegen::allImages()) {
+        const QString path = QDir(imageDir).filePath(recipe.name);
+        if (!writePng(imagegen::render(recipe), path))
             return 1;
-        entries.append({QStringLiteral("Images/") + spec.name, path});
+        entries.append({QStringLiteral("Images/") + recipe.name, path});
     }
     // Images dropped or renamed since the last run must not linger beside
     // the current ones.
@@ -127,17 +127,17 @@ int contactSheet(const QString &outPath)
     const int sheetWidth = 1800, margin = 16, gap = 14, caption = 34;
     struct Cell
     {
-        const imagegen::ImageSpec *spec;
+        const imagegen::ImageRecipe *recipe;
         QImage shown;
         int zoom;
     };
     QVector<Cell> cells;
-    for (const imagegen::ImageSpec &spec : imagegen::allImages()) {
-        const QImage image = imagegen::render(spec);
-        const int longest = qMax(spec.size.width(), spec.size.height());
+    for (const imagegen::ImageRecipe &recipe : imagegen::allImages()) {
+        const QImage image = imagegen::render(recipe);
+        const int longest = qMax(recipe.size.width(), recipe.size.height());
         int zoom = 1;
         QImage shown = image;
-        if (spec.size.width() > 600) {
+        if (recipe.size.width() > 600) {
             shown = image.scaledToWidth(600, Qt::SmoothTransformation);
             zoom = 0;
         } else if (longest <= 40) {
@@ -147,7 +147,7 @@ int contactSheet(const QString &outPath)
         }
         if (zoom > 1)
             shown = image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        cells.append({&spec, shown, zoom});
+        cells.append({&recipe, shown, zoom});
     }
 
     QFont nameFont(QStringLiteral("DejaVu Sans"));
@@ -166,7 +166,7 @@ int contactSheet(const QString &outPath)
     int x = margin, y = margin + 30, rowHeight = 0;
     for (int i = 0; i < cells.size(); ++i) {
         const QSize s = cells[i].shown.size();
-        const int w = qMax(s.width(), fm.horizontalAdvance(cells[i].spec->name)) + 8;
+        const int w = qMax(s.width(), fm.horizontalAdvance(cells[i].recipe->name)) + 8;
         const int h = s.height() + caption + 8;
         if (x + w > sheetWidth - margin && x > margin) {
             x = margin;
@@ -200,14 +200,15 @@ int contactSheet(const QString &outPath)
         p.drawRect(imageRect.adjusted(-1, -1, 0, 0));
         p.setPen(Qt::white);
         p.setFont(nameFont);
-        p.drawText(QPoint(box.left() + 4, imageRect.bottom() + 16), c.spec->name);
+        p.drawText(QPoint(box.left() + 4, imageRect.bottom() + 16), c.recipe->name);
         p.setPen(QColor(0xa0, 0xa3, 0xa8));
         p.setFont(sizeFont);
         const QString zoom = c.zoom == 0 ? QStringLiteral(", reduced")
                              : c.zoom > 1 ? QStringLiteral(", shown x%1").arg(c.zoom)
                                           : QString();
+        const QSize size = c.recipe->size;
         p.drawText(QPoint(box.left() + 4, imageRect.bottom() + 29),
-                   QStringLiteral("%1 x %2%3").arg(c.spec->size.width()).arg(c.spec->size.height()).arg(zoom));
+                   QStringLiteral("%1 x %2%3").arg(size.width()).arg(size.height()).arg(zoom));
     }
     p.end();
     if (!writePng(sheet, outPath))
