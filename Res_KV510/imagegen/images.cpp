@@ -1,0 +1,1227 @@
+#include "images.h"
+
+#include "draw.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace imagegen {
+
+namespace {
+
+using Paint = std::function<void(QPainter &, const QRectF &)>;
+
+// ---------------------------------------------------------------------------
+// Title-bar buttons: a bare mark on the bar, an accent plate while pressed
+// (the close button's plate is red).
+
+void minimiseMark(QPainter &p, QPointF c, const QColor &col)
+{
+    p.save();
+    p.setPen(glyphPen(col, 1.6));
+    p.drawLine(c + QPointF(-5, 3.5), c + QPointF(5, 3.5));
+    p.restore();
+}
+
+void maximiseMark(QPainter &p, QPointF c, const QColor &col)
+{
+    p.save();
+    p.setPen(glyphPen(col, 1.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(c.x() - 5, c.y() - 4, 10, 8));
+    p.drawLine(c + QPointF(-5, -3), c + QPointF(5, -3));
+    p.restore();
+}
+
+void restoreMark(QPainter &p, QPointF c, const QColor &col)
+{
+    p.save();
+    p.setPen(glyphPen(col, 1.3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({c + QPointF(-2.5, -3), c + QPointF(-2.5, -5), c + QPointF(5.5, -5),
+                              c + QPointF(5.5, 1.5), c + QPointF(3, 1.5)}));
+    p.drawRect(QRectF(c.x() - 5.5, c.y() - 2, 8, 6.5));
+    p.restore();
+}
+
+void closeMark(QPainter &p, QPointF c, const QColor &col)
+{
+    cross(p, c, 4, col, 1.6);
+}
+
+Paint titleButton(void (*mark)(QPainter &, QPointF, const QColor &), bool pressed, bool closing)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QRectF inner = r.adjusted(2, 1, -2, -1);
+        if (pressed) {
+            if (closing)
+                alertPlate(p, inner, 3);
+            else
+                plate(p, inner, State::Pressed, 3);
+        }
+        mark(p, r.center(), pressed ? QColor(Qt::white) : pal::glyph);
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Plates with an optional mark.
+
+Paint platePaint(State s, qreal radius = 3)
+{
+    return [=](QPainter &p, const QRectF &r) { plate(p, r, s, radius); };
+}
+
+// A small status lamp at the left end of a plate.
+void lamp(QPainter &p, QPointF c, State s)
+{
+    p.save();
+    if (s == State::Pressed) {
+        QRadialGradient glow(c, 5);
+        glow.setColorAt(0, QColor(255, 255, 255, 230));
+        glow.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(c, 5, 5);
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, 2.2, 2.2);
+    } else {
+        p.setPen(QPen(s == State::Hover ? pal::accentLight : pal::muted, 1.2));
+        p.setBrush(pal::deep);
+        p.drawEllipse(c, 2.6, 2.6);
+    }
+    p.restore();
+}
+
+Paint channelPlate(State s)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        plate(p, r, s, 3);
+        lamp(p, QPointF(10, r.center().y()), s);
+    };
+}
+
+Paint linkPlate(State s)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        plate(p, r, s, 3);
+        chainGlyph(p, QPointF(13, r.center().y()), 6, s == State::Normal ? pal::muted : markColor(s));
+    };
+}
+
+void syncArrows(QPainter &p, QPointF c, const QColor &col)
+{
+    p.save();
+    p.setPen(glyphPen(col, 1.8));
+    p.drawLine(c + QPointF(-10, -4), c + QPointF(9, -4));
+    p.drawPolyline(QPolygonF({c + QPointF(5, -8), c + QPointF(10, -4), c + QPointF(5, 0)}));
+    p.drawLine(c + QPointF(10, 4), c + QPointF(-9, 4));
+    p.drawPolyline(QPolygonF({c + QPointF(-5, 0), c + QPointF(-10, 4), c + QPointF(-5, 8)}));
+    p.restore();
+}
+
+Paint syncPlate(State s)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        plate(p, r.adjusted(1, 1, -1, -1), s, 5);
+        syncArrows(p, r.center(), markColor(s));
+    };
+}
+
+void responseMark(QPainter &p, const QRectF &box, const QColor &col)
+{
+    p.save();
+    p.setPen(glyphPen(col, 1.2));
+    p.drawLine(box.bottomLeft(), box.bottomRight());
+    p.drawLine(box.bottomLeft(), box.topLeft());
+    QPainterPath curve;
+    const qreal mid = box.center().y() + 2;
+    curve.moveTo(box.left() + 1, mid + 3);
+    curve.cubicTo(box.left() + box.width() * 0.3, mid + 3, box.left() + box.width() * 0.35, box.top() + 1,
+                  box.center().x(), box.top() + 1);
+    curve.cubicTo(box.left() + box.width() * 0.65, box.top() + 1, box.left() + box.width() * 0.7, mid,
+                  box.right(), mid);
+    p.setPen(glyphPen(col, 1.7));
+    p.drawPath(curve);
+    p.restore();
+}
+
+Paint responsePlate(State s)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        plate(p, r.adjusted(1, 1, -1, -1), s, 5);
+        responseMark(p, QRectF(9, 10, 18, 15), markColor(s));
+    };
+}
+
+Paint arrowPlate(State s, Qt::ArrowType dir)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        plate(p, r, s, 3);
+        triangle(p, r.center() + QPointF(dir == Qt::LeftArrow ? -0.5 : 0.5, 0), 4.5, dir, markColor(s));
+    };
+}
+
+Paint dropDown(bool pressed)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        if (pressed)
+            plate(p, r.adjusted(1, 1, -1, -1), State::Pressed, 2);
+        chevron(p, r.center() + QPointF(0, 0.5), 4, Qt::DownArrow, pressed ? QColor(Qt::white) : pal::glyph, 1.7);
+    };
+}
+
+// The channel selector of the EQ page: a light line that glows when checked.
+Paint lightLine(bool checked)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QRectF line(8, r.height() - 6, r.width() - 16, 3);
+        p.save();
+        p.setPen(Qt::NoPen);
+        if (checked) {
+            QLinearGradient haze(0, 0, 0, r.height());
+            haze.setColorAt(0, QColor(25, 151, 255, 0));
+            haze.setColorAt(1, QColor(25, 151, 255, 70));
+            p.setBrush(haze);
+            p.drawRoundedRect(r.adjusted(4, 2, -4, -4), 3, 3);
+            QRadialGradient glow(line.center(), r.width() / 2);
+            glow.setColorAt(0, QColor(92, 182, 255, 170));
+            glow.setColorAt(1, QColor(92, 182, 255, 0));
+            p.setBrush(glow);
+            p.drawRect(QRectF(0, line.top() - 5, r.width(), 13));
+            p.setBrush(pal::accentLight);
+        } else {
+            p.setBrush(pal::faint);
+        }
+        p.drawRoundedRect(line, 1.5, 1.5);
+        p.restore();
+    };
+}
+
+Paint statusPlate(bool connected)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        plate(p, r, connected ? State::Hover : State::Normal, 4);
+        const QPointF c(14, r.center().y());
+        p.save();
+        p.setPen(Qt::NoPen);
+        if (connected) {
+            QRadialGradient glow(c, 7);
+            glow.setColorAt(0, QColor(92, 182, 255, 220));
+            glow.setColorAt(1, QColor(92, 182, 255, 0));
+            p.setBrush(glow);
+            p.drawEllipse(c, 7, 7);
+            p.setBrush(pal::accentLight);
+            p.drawEllipse(c, 3.2, 3.2);
+        } else {
+            p.setPen(QPen(pal::muted, 1.3));
+            p.setBrush(pal::deep);
+            p.drawEllipse(c, 3.2, 3.2);
+        }
+        p.restore();
+    };
+}
+
+Paint confirmPlate(bool pressed)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QRectF b = r.adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient g(b.topLeft(), b.bottomLeft());
+        if (pressed) {
+            g.setColorAt(0, pal::accentDark.darker(125));
+            g.setColorAt(1, pal::accentDark);
+        } else {
+            g.setColorAt(0, pal::accentLight);
+            g.setColorAt(1, pal::accent);
+        }
+        p.save();
+        p.setPen(QPen(pressed ? pal::accentDark.darker(140) : pal::accentLight.lighter(115), 1));
+        p.setBrush(g);
+        p.drawRoundedRect(b, 4, 4);
+        if (!pressed) {
+            p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+            p.drawLine(QPointF(5, 2), QPointF(r.width() - 5, 2));
+        }
+        p.restore();
+    };
+}
+
+Paint routeCell(State s)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QRectF b = r.adjusted(0, 0, 0, 0);
+        if (s == State::Pressed) {
+            plate(p, b, State::Pressed, 3);
+            checkMark(p, b.center(), 5.5, Qt::white, 2.2);
+            return;
+        }
+        p.save();
+        p.setPen(QPen(s == State::Hover ? pal::accent : QColor(0x46, 0x48, 0x4c), 1));
+        p.setBrush(s == State::Hover ? QColor(0x2a, 0x34, 0x40) : pal::deep);
+        p.drawRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p.setPen(QPen(s == State::Hover ? pal::accentLight : pal::faint, 1.3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(b.center(), 4, 4);
+        p.restore();
+    };
+}
+
+Paint roundButton(bool pressed)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        const qreal radius = r.width() / 2 - 1.5;
+        p.save();
+        QRadialGradient g(c - QPointF(radius * 0.3, radius * 0.4), radius * 1.4);
+        if (pressed) {
+            g.setColorAt(0, pal::accentLight);
+            g.setColorAt(1, pal::accentDark);
+            p.setPen(QPen(pal::accentLight.lighter(115), 1.5));
+        } else {
+            g.setColorAt(0, pal::plateTop.lighter(110));
+            g.setColorAt(1, pal::plateBottom);
+            p.setPen(QPen(pal::plateEdge, 1.5));
+        }
+        p.setBrush(g);
+        p.drawEllipse(c, radius, radius);
+        p.restore();
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Round marks: radio dots, lamps, small toggles.
+
+Paint radioDot(State s, qreal ring, qreal dot)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        p.save();
+        if (s == State::Pressed) {
+            QRadialGradient glow(c, ring + 3);
+            glow.setColorAt(0.6, QColor(25, 151, 255, 90));
+            glow.setColorAt(1, QColor(25, 151, 255, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(glow);
+            p.drawEllipse(c, ring + 3, ring + 3);
+        }
+        p.setPen(QPen(s == State::Normal ? pal::muted : pal::accent, s == State::Normal ? 1.4 : 1.8));
+        p.setBrush(pal::deep);
+        p.drawEllipse(c, ring, ring);
+        if (s == State::Pressed) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(pal::accentLight);
+            p.drawEllipse(c, dot, dot);
+        }
+        p.restore();
+    };
+}
+
+Paint sourceLamp(bool on)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        p.save();
+        p.setPen(Qt::NoPen);
+        if (on) {
+            QRadialGradient glow(c, r.width() / 2);
+            glow.setColorAt(0.45, QColor(25, 151, 255, 150));
+            glow.setColorAt(1, QColor(25, 151, 255, 0));
+            p.setBrush(glow);
+            p.drawEllipse(c, r.width() / 2, r.height() / 2);
+            QRadialGradient core(c - QPointF(1.5, 1.5), 6);
+            core.setColorAt(0, Qt::white);
+            core.setColorAt(1, pal::accent);
+            p.setBrush(core);
+            p.drawEllipse(c, 5, 5);
+        } else {
+            p.setPen(QPen(pal::faint, 1.4));
+            p.setBrush(pal::deep);
+            p.drawEllipse(c, 5, 5);
+        }
+        p.restore();
+    };
+}
+
+Paint restoreDot(bool checked)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        p.save();
+        if (checked) {
+            p.setPen(QPen(pal::accentLight, 1));
+            p.setBrush(pal::accent);
+            p.drawEllipse(c, 4, 4);
+        } else {
+            p.setPen(QPen(pal::muted, 1.2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, 3.4, 3.4);
+        }
+        p.restore();
+    };
+}
+
+Paint helpButton(bool pressed)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        p.save();
+        if (pressed) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(pal::accent);
+        } else {
+            p.setPen(QPen(pal::muted, 1.3));
+            p.setBrush(pal::deep);
+        }
+        p.drawEllipse(c, 8, 8);
+        p.restore();
+        questionMark(p, c, 6, pressed ? QColor(Qt::white) : pal::glyph, 1.5);
+    };
+}
+
+Paint voiceButton(bool muted)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        speakerGlyph(p, c + QPointF(-3.5, 0), 5.5, muted ? pal::alert : pal::glyph);
+        p.save();
+        if (muted) {
+            p.restore();
+            cross(p, c + QPointF(5.5, 0), 2.8, pal::alert, 1.6);
+            return;
+        }
+        p.setPen(glyphPen(pal::glyph, 1.4));
+        p.setBrush(Qt::NoBrush);
+        const QPointF o = c + QPointF(-2, 0);
+        p.drawArc(QRectF(o.x() - 5, o.y() - 5, 10, 10), -45 * 16, 90 * 16);
+        p.drawArc(QRectF(o.x() - 8.5, o.y() - 8.5, 17, 17), -45 * 16, 90 * 16);
+        p.restore();
+    };
+}
+
+Paint refreshIcon(State s)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        const QColor col = s == State::Disabled ? pal::faint : (s == State::Pressed ? pal::accentLight : pal::glyph);
+        p.save();
+        p.setPen(glyphPen(col, 2));
+        p.setBrush(Qt::NoBrush);
+        const qreal rad = 7.5;
+        p.drawArc(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), 60 * 16, 290 * 16);
+        // Arrow head at the open end of the arc, pointing along it.
+        const qreal a = qDegreesToRadians(60.0);
+        const QPointF tip(c.x() + rad * std::cos(a), c.y() - rad * std::sin(a));
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        p.drawPolygon(QPolygonF({tip + QPointF(-4.5, -3.5), tip + QPointF(2.5, -1.5), tip + QPointF(-2, 4)}));
+        p.restore();
+    };
+}
+
+Paint qHandle(Qt::ArrowType dir, bool pressed)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        // A tab with a point towards the side it stands on, away from the EQ point.
+        const qreal w = r.width(), h = r.height();
+        QPolygonF tab;
+        if (dir == Qt::LeftArrow)
+            tab << QPointF(0.7, h / 2) << QPointF(5, 0.7) << QPointF(w - 0.7, 0.7) << QPointF(w - 0.7, h - 0.7)
+                << QPointF(5, h - 0.7);
+        else
+            tab << QPointF(w - 0.7, h / 2) << QPointF(w - 5, 0.7) << QPointF(0.7, 0.7) << QPointF(0.7, h - 0.7)
+                << QPointF(w - 5, h - 0.7);
+        p.save();
+        p.setPen(QPen(pressed ? Qt::white : pal::deep, 1.2));
+        p.setBrush(pressed ? pal::accent : QColor(0xc8, 0xcb, 0xd0));
+        p.drawPolygon(tab);
+        p.setPen(QPen(pressed ? QColor(Qt::white) : pal::faint, 1));
+        const qreal x = dir == Qt::LeftArrow ? w - 4.5 : 4.5;
+        p.drawLine(QPointF(x, 4), QPointF(x, h - 4));
+        p.restore();
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Slider grooves and handles.
+
+void slot(QPainter &p, const QRectF &r)
+{
+    well(p, r, std::min(r.width(), r.height()) / 2);
+}
+
+// A vertical gain scale: slot in the middle, ticks on both sides, an accent
+// mark at 0 dB (zeroAt is its place from the top, 0..1).
+Paint verticalScale(int divisions, qreal zeroAt)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const qreal cx = r.center().x();
+        const qreal top = 8, bottom = r.height() - 8;
+        slot(p, QRectF(cx - 2.5, top - 2, 5, bottom - top + 4));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i <= divisions; ++i) {
+            const qreal y = std::round(top + (bottom - top) * i / divisions);
+            const bool major = i % 5 == 0;
+            const qreal len = major ? 9 : 5;
+            p.setPen(QPen(major ? pal::muted : pal::faint, 1));
+            p.drawLine(QPointF(cx - 8 - len, y), QPointF(cx - 8, y));
+            p.drawLine(QPointF(cx + 8, y), QPointF(cx + 8 + len, y));
+        }
+        const qreal zy = std::round(top + (bottom - top) * zeroAt);
+        p.setPen(QPen(pal::accent, 2));
+        p.drawLine(QPointF(cx - 19, zy), QPointF(cx - 7, zy));
+        p.drawLine(QPointF(cx + 7, zy), QPointF(cx + 19, zy));
+        p.restore();
+    };
+}
+
+Paint eqScale()
+{
+    return [](QPainter &p, const QRectF &r) {
+        const qreal cx = r.center().x();
+        slot(p, QRectF(cx - 2, 3, 4, r.height() - 6));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const qreal span = r.height() - 10;
+        for (int i = 0; i <= 4; ++i) {
+            const qreal y = std::round(5 + span * i / 4);
+            p.setPen(QPen(i == 2 ? pal::accent : pal::faint, 1));
+            p.drawLine(QPointF(i == 2 ? 0 : 2, y), QPointF(cx - 4, y));
+            p.drawLine(QPointF(cx + 4, y), QPointF(i == 2 ? r.width() : r.width() - 2, y));
+        }
+        p.restore();
+    };
+}
+
+Paint horizontalScale()
+{
+    return [](QPainter &p, const QRectF &r) {
+        const qreal cy = r.center().y();
+        slot(p, QRectF(3, cy - 2, r.width() - 6, 4));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const int divisions = 10;
+        for (int i = 0; i <= divisions; ++i) {
+            const qreal x = std::round(5 + (r.width() - 10) * i / divisions);
+            const bool major = i % 5 == 0;
+            p.setPen(QPen(major ? pal::muted : pal::faint, 1));
+            p.drawLine(QPointF(x, major ? 0 : 2), QPointF(x, cy - 4));
+            p.drawLine(QPointF(x, cy + 4), QPointF(x, major ? r.height() : r.height() - 2));
+        }
+        p.restore();
+    };
+}
+
+Paint faderCap(bool pressed)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QRectF cap = r.adjusted(1, 2, -1, -2);
+        p.save();
+        QLinearGradient g(cap.topLeft(), cap.bottomLeft());
+        if (pressed) {
+            g.setColorAt(0, pal::accentLight);
+            g.setColorAt(1, pal::accentDark);
+        } else {
+            g.setColorAt(0, QColor(0x6a, 0x6d, 0x72));
+            g.setColorAt(0.5, QColor(0x4a, 0x4c, 0x50));
+            g.setColorAt(1, QColor(0x3a, 0x3b, 0x3e));
+        }
+        p.setPen(QPen(pressed ? pal::accentLight.lighter(115) : QColor(0x1a, 0x1b, 0x1c), 1));
+        p.setBrush(g);
+        p.drawRoundedRect(cap.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const qreal cy = std::floor(r.center().y());
+        p.setPen(QPen(Qt::white, 1));
+        p.drawLine(QPointF(cap.left() + 3, cy), QPointF(cap.right() - 3, cy));
+        p.setPen(QPen(QColor(255, 255, 255, pressed ? 90 : 45), 1));
+        p.drawLine(QPointF(cap.left() + 6, cy - 3), QPointF(cap.right() - 6, cy - 3));
+        p.drawLine(QPointF(cap.left() + 6, cy + 3), QPointF(cap.right() - 6, cy + 3));
+        p.restore();
+    };
+}
+
+Paint knob(bool pressed)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        p.save();
+        QRadialGradient g(c - QPointF(2, 2), 9);
+        if (pressed) {
+            g.setColorAt(0, pal::accentLight);
+            g.setColorAt(1, pal::accentDark);
+            p.setPen(QPen(Qt::white, 1.3));
+        } else {
+            g.setColorAt(0, Qt::white);
+            g.setColorAt(1, QColor(0xb4, 0xb8, 0xbe));
+            p.setPen(QPen(pal::deep, 1.3));
+        }
+        p.setBrush(g);
+        p.drawEllipse(c, 6.5, 6.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(pressed ? QColor(Qt::white) : pal::accent);
+        p.drawEllipse(c, 2, 2);
+        p.restore();
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Lines and flags.
+
+Paint etched(Qt::Orientation o)
+{
+    return [=](QPainter &p, const QRectF &r) { etchedLine(p, r, o); };
+}
+
+Paint flagBar()
+{
+    return [](QPainter &p, const QRectF &r) {
+        QLinearGradient g(r.topLeft(), r.topRight());
+        g.setColorAt(0, pal::accentDark);
+        g.setColorAt(0.5, pal::accentLight);
+        g.setColorAt(1, pal::accentDark);
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(r.adjusted(0, 1, 0, -1), 2, 2);
+        p.restore();
+    };
+}
+
+Paint linkedChannel()
+{
+    return [](QPainter &p, const QRectF &r) {
+        const QRectF b = r.adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient g(b.topLeft(), b.bottomLeft());
+        g.setColorAt(0, QColor(0x27, 0x45, 0x66));
+        g.setColorAt(1, QColor(0x1c, 0x31, 0x4a));
+        p.save();
+        QPen rim(pal::accentLight, 1);
+        rim.setDashPattern({3, 2});
+        p.setPen(rim);
+        p.setBrush(g);
+        p.drawRoundedRect(b, 3, 3);
+        p.restore();
+        chainGlyph(p, QPointF(12, r.center().y()), 6, pal::accentLight);
+        chainGlyph(p, QPointF(r.width() - 12, r.center().y()), 6, pal::accentLight);
+    };
+}
+
+Paint phaseFrame()
+{
+    return [](QPainter &p, const QRectF &r) {
+        p.save();
+        p.setPen(QPen(QColor(0x5a, 0x5c, 0x60), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p.setPen(QPen(QColor(255, 255, 255, 25), 1));
+        p.drawLine(QPointF(3, 1.5), QPointF(r.width() - 3, 1.5));
+        p.restore();
+    };
+}
+
+Paint gridPlate()
+{
+    return [](QPainter &p, const QRectF &r) {
+        plate(p, r, State::Normal, 3);
+        p.save();
+        p.setPen(QPen(pal::muted, 1));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QRectF g(6, 6, 10, 10);
+        p.drawRect(g);
+        p.drawLine(QPointF(g.center().x(), g.top()), QPointF(g.center().x(), g.bottom()));
+        p.drawLine(QPointF(g.left(), g.center().y()), QPointF(g.right(), g.center().y()));
+        p.restore();
+    };
+}
+
+Paint smallClose(int look)
+{
+    // look 0: bare mark; 1: red plate (hover, pressed); 2: grey plate; 3: red plate on the grey family.
+    return [=](QPainter &p, const QRectF &r) {
+        const QRectF inner = r.adjusted(3, 1, -3, -1);
+        if (look == 1 || look == 3)
+            alertPlate(p, inner, 3);
+        else if (look == 2)
+            plate(p, inner, State::Normal, 3);
+        cross(p, r.center(), 4, look == 0 ? pal::glyph : QColor(Qt::white), 1.6);
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Pictures of the delay pad: the car, the speakers, the listener, the waves.
+
+Paint car()
+{
+    return [](QPainter &p, const QRectF &r) {
+        const qreal w = r.width();
+        p.save();
+        // Wheels first, so the body covers their inner half.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x15, 0x16, 0x17));
+        for (qreal y : {22.0, 104.0}) {
+            p.drawRoundedRect(QRectF(4, y, 7, 20), 2, 2);
+            p.drawRoundedRect(QRectF(w - 11, y, 7, 20), 2, 2);
+        }
+        // Mirrors.
+        p.setBrush(QColor(0x55, 0x58, 0x5d));
+        p.drawEllipse(QRectF(3, 48, 8, 5));
+        p.drawEllipse(QRectF(w - 11, 48, 8, 5));
+
+        QPainterPath body;
+        body.addRoundedRect(QRectF(8, 3, w - 16, 139), 15, 15);
+        QLinearGradient paint(8, 0, w - 8, 0);
+        paint.setColorAt(0, QColor(0x44, 0x47, 0x4c));
+        paint.setColorAt(0.5, QColor(0x66, 0x6a, 0x70));
+        paint.setColorAt(1, QColor(0x44, 0x47, 0x4c));
+        p.setPen(QPen(QColor(0x9a, 0x9e, 0xa4), 1.2));
+        p.setBrush(paint);
+        p.drawPath(body);
+
+        // Hood creases.
+        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        p.drawLine(QPointF(24, 12), QPointF(22, 34));
+        p.drawLine(QPointF(w - 24, 12), QPointF(w - 22, 34));
+
+        // Head and tail lights.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd8, 0xec, 0xff));
+        p.drawRoundedRect(QRectF(13, 5, 12, 4), 2, 2);
+        p.drawRoundedRect(QRectF(w - 25, 5, 12, 4), 2, 2);
+        p.setBrush(pal::alert);
+        p.drawRoundedRect(QRectF(13, 136, 12, 3.5), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(w - 25, 136, 12, 3.5), 1.5, 1.5);
+
+        // Glass: windscreen and rear window.
+        QLinearGradient glass(0, 36, 0, 56);
+        glass.setColorAt(0, QColor(0x1d, 0x2c, 0x3b));
+        glass.setColorAt(1, QColor(0x2b, 0x45, 0x60));
+        p.setBrush(glass);
+        p.setPen(QPen(QColor(0x12, 0x13, 0x14), 1));
+        p.drawPolygon(QPolygonF({QPointF(19, 37), QPointF(w - 19, 37), QPointF(w - 13, 55), QPointF(13, 55)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(14, 108), QPointF(w - 14, 108), QPointF(w - 19, 121), QPointF(19, 121)}));
+        p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+        p.drawLine(QPointF(22, 40), QPointF(34, 40));
+
+        // Open cabin seen from above: dashboard, steering wheel, four seats.
+        p.setPen(QPen(QColor(0x12, 0x13, 0x14), 1));
+        p.setBrush(QColor(0x26, 0x27, 0x29));
+        p.drawRoundedRect(QRectF(13, 56, w - 26, 51), 4, 4);
+        auto seat = [&](qreal x, qreal y) {
+            p.setPen(QPen(QColor(0x1a, 0x1b, 0x1c), 1));
+            p.setBrush(QColor(0x5e, 0x62, 0x68));
+            p.drawRoundedRect(QRectF(x, y, 16, 18), 4, 4);
+            p.setBrush(QColor(0x74, 0x78, 0x7e));
+            p.drawRoundedRect(QRectF(x + 1, y + 12, 14, 6), 2, 2);
+        };
+        seat(16, 64);
+        seat(w - 32, 64);
+        seat(16, 86);
+        seat(w - 32, 86);
+        p.setPen(QPen(QColor(0xb0, 0xb5, 0xbb), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(24, 61), 5, 2.5);
+        p.restore();
+    };
+}
+
+// A speaker seen from the front, its sound leaving towards `facing` degrees
+// (counter-clockwise, 0 = right).
+Paint horn(qreal facing)
+{
+    return [=](QPainter &p, const QRectF &r) {
+        const qreal a = qDegreesToRadians(facing);
+        const QPointF dir(std::cos(a), -std::sin(a));
+        const QPointF c = r.center() - dir * 2.5;
+        p.save();
+        p.setPen(QPen(QColor(0xa0, 0xa4, 0xaa), 1.2));
+        p.setBrush(QColor(0x3a, 0x3c, 0x40));
+        p.drawEllipse(c, 6.5, 6.5);
+        QRadialGradient cone(c, 5.5);
+        cone.setColorAt(0, QColor(0x72, 0x76, 0x7c));
+        cone.setColorAt(1, QColor(0x24, 0x25, 0x27));
+        p.setPen(Qt::NoPen);
+        p.setBrush(cone);
+        p.drawEllipse(c, 5, 5);
+        p.setBrush(QColor(0xd0, 0xd3, 0xd8));
+        p.drawEllipse(c, 1.8, 1.8);
+        p.setBrush(Qt::NoBrush);
+        for (qreal rad : {8.5, 11.0}) {
+            p.setPen(glyphPen(rad < 10 ? pal::accentLight : pal::accent, 1.4));
+            p.drawArc(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), qRound((facing - 32) * 16), 64 * 16);
+        }
+        p.restore();
+    };
+}
+
+Paint listenerBall()
+{
+    return [](QPainter &p, const QRectF &r) {
+        const QPointF c = r.center();
+        p.save();
+        p.setPen(Qt::NoPen);
+        QRadialGradient shadow(c + QPointF(0, 1), 11);
+        shadow.setColorAt(0.75, QColor(0, 0, 0, 110));
+        shadow.setColorAt(1, QColor(0, 0, 0, 0));
+        p.setBrush(shadow);
+        p.drawEllipse(c + QPointF(0, 1), 11, 11);
+        QRadialGradient sphere(c - QPointF(3, 3.5), 12);
+        sphere.setColorAt(0, QColor(0xe8, 0xf4, 0xff));
+        sphere.setColorAt(0.3, pal::accentLight);
+        sphere.setColorAt(0.75, pal::accent);
+        sphere.setColorAt(1, pal::accentDark);
+        p.setBrush(sphere);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+        p.drawEllipse(c, 8.5, 8.5);
+        p.restore();
+    };
+}
+
+Paint waves()
+{
+    return [](QPainter &p, const QRectF &r) {
+        const qreal cy = r.height() / 2;
+        const qreal reach = cy - 3;
+        p.save();
+        p.setBrush(Qt::NoBrush);
+        for (qreal rad = 14; rad < r.width() - 2; rad += 13) {
+            const qreal span = std::min<qreal>(40, qRadiansToDegrees(std::asin(std::min<qreal>(1, reach / rad))));
+            const int alpha = int(230 - 160 * rad / r.width());
+            p.setPen(glyphPen(QColor(92, 182, 255, alpha), 2));
+            p.drawArc(QRectF(-rad, cy - rad, 2 * rad, 2 * rad), qRound(-span * 16), qRound(2 * span * 16));
+        }
+        p.restore();
+    };
+}
+
+Paint listenerPad()
+{
+    return [](QPainter &p, const QRectF &r) {
+        well(p, r, 4, QColor(0x21, 0x22, 0x23));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor(255, 255, 255, 14), 1));
+        for (int i = 1; i < 8; ++i) {
+            const qreal x = std::round(r.width() * i / 8), y = std::round(r.height() * i / 8);
+            p.drawLine(QPointF(x, 2), QPointF(x, r.height() - 3));
+            p.drawLine(QPointF(2, y), QPointF(r.width() - 3, y));
+        }
+        p.setPen(QPen(QColor(25, 151, 255, 70), 1));
+        const QPointF c(std::round(r.center().x()), std::round(r.center().y()));
+        p.drawLine(QPointF(c.x(), 2), QPointF(c.x(), r.height() - 3));
+        p.drawLine(QPointF(2, c.y()), QPointF(r.width() - 3, c.y()));
+        p.restore();
+        // Corner brackets where the four speakers stand.
+        p.save();
+        p.setPen(glyphPen(pal::accent, 2));
+        const qreal L = 10, m = 2;
+        const qreal W = r.width() - m, H = r.height() - m;
+        p.drawPolyline(QPolygonF({QPointF(m, m + L), QPointF(m, m), QPointF(m + L, m)}));
+        p.drawPolyline(QPolygonF({QPointF(W - L, m), QPointF(W, m), QPointF(W, m + L)}));
+        p.drawPolyline(QPolygonF({QPointF(m, H - L), QPointF(m, H), QPointF(m + L, H)}));
+        p.drawPolyline(QPolygonF({QPointF(W - L, H), QPointF(W, H), QPointF(W, H - L)}));
+        p.restore();
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Backgrounds. Their panels follow the places of the controls they carry.
+
+void bodyGround(QPainter &p, const QRectF &r)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, pal::body.lighter(104));
+    g.setColorAt(1, pal::body.darker(104));
+    p.fillRect(r, g);
+}
+
+Paint windowGround()
+{
+    return [](QPainter &p, const QRectF &r) {
+        bodyGround(p, r);
+        panel(p, QRectF(4, 464, 106, 232));    // main volume
+        panel(p, QRectF(113, 464, 680, 232));  // channel strips and the link row
+        panel(p, QRectF(814, 464, 222, 232));  // delay panel
+        panel(p, QRectF(1042, 464, 152, 232)); // output and connection buttons
+        for (qreal x : {221.0, 335.0, 449.0, 563.0, 677.0})
+            etchedLine(p, QRectF(x, 476, 2, 188), Qt::Vertical);
+    };
+}
+
+Paint titleGround()
+{
+    return [](QPainter &p, const QRectF &r) {
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, pal::title.lighter(108));
+        g.setColorAt(1, pal::title.darker(104));
+        p.fillRect(r, g);
+        QRadialGradient glow(QPointF(95, r.height()), 200);
+        glow.setColorAt(0, QColor(25, 151, 255, 34));
+        glow.setColorAt(1, QColor(25, 151, 255, 0));
+        p.fillRect(r, glow);
+        p.fillRect(QRectF(0, r.height() - 2, r.width(), 1), QColor(0x22, 0x23, 0x24));
+        QLinearGradient line(r.topLeft(), r.topRight());
+        line.setColorAt(0, pal::accent);
+        line.setColorAt(0.6, QColor(25, 151, 255, 120));
+        line.setColorAt(1, QColor(25, 151, 255, 30));
+        p.fillRect(QRectF(0, r.height() - 1, r.width(), 1), line);
+    };
+}
+
+void filterPanel(QPainter &p, const QRectF &r)
+{
+    panel(p, r);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 8));
+    p.drawRoundedRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, 28), 5, 5);
+    p.setBrush(pal::accent);
+    p.drawRoundedRect(QRectF(r.left() + 8, r.top() + 1, r.width() - 16, 2), 1, 1);
+    p.restore();
+}
+
+Paint eqGround()
+{
+    return [](QPainter &p, const QRectF &r) {
+        bodyGround(p, r);
+        filterPanel(p, QRectF(1033, 2, 165, 198));
+        filterPanel(p, QRectF(1033, 204, 165, 198));
+    };
+}
+
+Paint eqInner()
+{
+    return [](QPainter &p, const QRectF &r) {
+        panel(p, r, 6);
+        well(p, QRectF(2, 2, 978, 184), 4, QColor(0x1b, 0x1c, 0x1d));    // the curve view
+        well(p, QRectF(982, 6, 35, 192), 4, QColor(0x24, 0x25, 0x27));   // curve switches
+        well(p, QRectF(7, 219, 36, 164), 3, QColor(0x27, 0x28, 0x2a));   // row captions
+        p.save();
+        p.setPen(Qt::NoPen);
+        for (int band = 0; band < 31; ++band) {
+            p.setBrush(band % 2 ? QColor(0x2b, 0x2c, 0x2e) : QColor(0x33, 0x34, 0x37));
+            p.drawRoundedRect(QRectF(45 + 31 * band, 219, 30, 164), 2, 2);
+        }
+        p.restore();
+    };
+}
+
+Paint bandStrip()
+{
+    return [](QPainter &p, const QRectF &r) {
+        well(p, r, 4);
+        // Sub, bass, mid bass, mid, mid treble, treble, super treble on a
+        // logarithmic axis from 20 Hz to 20 kHz.
+        const qreal edges[] = {20, 60, 250, 500, 2000, 4000, 8000, 20000};
+        auto xOf = [&](qreal f) { return 2 + (r.width() - 4) * std::log10(f / 20) / 3; };
+        p.save();
+        for (int i = 0; i < 7; ++i) {
+            const QRectF seg(xOf(edges[i]), 2, xOf(edges[i + 1]) - xOf(edges[i]), r.height() - 4);
+            p.fillRect(seg, QColor(25, 151, 255, i % 2 ? 22 : 40));
+            if (i > 0)
+                p.fillRect(QRectF(std::round(seg.left()), 4, 1, r.height() - 8), QColor(255, 255, 255, 40));
+        }
+        QLinearGradient top(r.topLeft(), r.topRight());
+        top.setColorAt(0, pal::accentDark);
+        top.setColorAt(1, pal::accentLight);
+        p.fillRect(QRectF(3, 2, r.width() - 6, 2), top);
+        p.restore();
+    };
+}
+
+Paint logo()
+{
+    return [](QPainter &p, const QRectF &r) {
+        const QRectF mark(14, 10, 36, 36);
+        QLinearGradient g(mark.topLeft(), mark.bottomRight());
+        g.setColorAt(0, pal::accentLight);
+        g.setColorAt(1, pal::accentDark);
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(mark, 8, 8);
+        QPainterPath wave;
+        for (int i = 0; i <= 48; ++i) {
+            const qreal t = i / 48.0;
+            const QPointF pt(mark.left() + 6 + 24 * t,
+                             mark.center().y() - 8 * std::sin(t * 3 * M_PI) * (1 - 0.5 * t));
+            if (i == 0)
+                wave.moveTo(pt);
+            else
+                wave.lineTo(pt);
+        }
+        p.setPen(glyphPen(Qt::white, 2.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(wave);
+        // An equaliser of nine bars beside the mark.
+        const int heights[] = {12, 20, 28, 22, 32, 25, 17, 26, 11};
+        const qreal base = 45;
+        for (int i = 0; i < 9; ++i) {
+            const QRectF bar(60 + 12 * i, base - heights[i], 7, heights[i]);
+            QLinearGradient bg(bar.bottomLeft(), QPointF(bar.left(), base - 32));
+            bg.setColorAt(0, pal::accent);
+            bg.setColorAt(1, Qt::white);
+            p.setPen(Qt::NoPen);
+            p.setBrush(bg);
+            p.drawRoundedRect(bar, 2, 2);
+        }
+        p.fillRect(QRectF(58, base + 2, 12 * 9 - 1, 1), QColor(25, 151, 255, 150));
+        p.restore();
+        Q_UNUSED(r);
+    };
+}
+
+void bandColumns(QPainter &p, const QVector<QRectF> &columns)
+{
+    for (const QRectF &c : columns)
+        well(p, c, 4, QColor(0x26, 0x27, 0x29));
+}
+
+Paint deqModes()
+{
+    return [](QPainter &p, const QRectF &r) {
+        panel(p, r);
+        bandColumns(p, {QRectF(148, 15, 184, 30), QRectF(150, 67, 180, 28), QRectF(148, 119, 184, 30)});
+    };
+}
+
+Paint deqBands()
+{
+    return [](QPainter &p, const QRectF &r) {
+        panel(p, r);
+        bandColumns(p, {QRectF(58, 18, 97, 175), QRectF(162, 18, 97, 175), QRectF(265, 18, 95, 175)});
+    };
+}
+
+// The routing grid: four input rows by six output columns, with the heads
+// drawn as strokes. The grid widget lies at (100, 66) of this picture with
+// cells of 48 x 26, 18 pixels apart across and 6 down.
+Paint routingGrid()
+{
+    return [](QPainter &p, const QRectF &r) {
+        p.fillRect(r, pal::body);
+        const qreal gx = 100, gy = 66, cw = 48, ch = 26, sx = 18, sy = 6;
+        const QRectF table(52, 34, 441 + 4, 158);
+        panel(p, table, 6);
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 10));
+        p.drawRoundedRect(QRectF(table.left() + 1, table.top() + 1, table.width() - 2, gy - sy / 2 - table.top() - 1),
+                          5, 5);
+        p.restore();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor(0x45, 0x47, 0x4b), 1));
+        const qreal headY = gy - sy / 2 - 1;
+        p.drawLine(QPointF(table.left() + 4, headY), QPointF(table.right() - 4, headY));
+        const qreal rowHeadX = gx - sx / 2 - 1;
+        p.drawLine(QPointF(rowHeadX, table.top() + 4), QPointF(rowHeadX, table.bottom() - 4));
+        p.setPen(QPen(QColor(0x39, 0x3a, 0x3d), 1));
+        for (int c = 1; c < 6; ++c) {
+            const qreal x = gx + c * (cw + sx) - sx / 2 - 1;
+            p.drawLine(QPointF(x, table.top() + 6), QPointF(x, table.bottom() - 6));
+        }
+        for (int row = 1; row < 4; ++row) {
+            const qreal y = gy + row * (ch + sy) - sy / 2;
+            p.drawLine(QPointF(table.left() + 6, y), QPointF(table.right() - 6, y));
+        }
+        p.restore();
+        const QColor head = pal::glyph;
+        for (int c = 0; c < 6; ++c)
+            strokeText(p, QStringLiteral("CH%1").arg(c + 1), QPointF(gx + c * (cw + sx) + cw / 2, 48), 9, head);
+        const QString inputs[] = {QStringLiteral("FL"), QStringLiteral("FR"), QStringLiteral("RL"),
+                                  QStringLiteral("RR")};
+        for (int row = 0; row < 4; ++row)
+            strokeText(p, inputs[row], QPointF(73, gy + row * (ch + sy) + ch / 2), 9, head);
+        // Accent rules beside the captions "OUT" (above) and "IN" (left).
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal::accent);
+        p.drawRoundedRect(QRectF(gx, 30, 6 * cw + 5 * sx, 2), 1, 1);
+        p.drawRoundedRect(QRectF(47, gy, 2, 4 * ch + 3 * sy), 1, 1);
+        p.restore();
+    };
+}
+
+// ---------------------------------------------------------------------------
+
+QVector<ImageRecipe> build()
+{
+    QVector<ImageRecipe> list;
+    auto add = [&](const char *name, int w, int h, Paint paint) {
+        list.append({QString::fromLatin1(name), QSize(w, h), std::move(paint)});
+    };
+    const State N = State::Normal, H = State::Hover, P = State::Pressed;
+
+    // Title bar of the main window: 27 x 22 buttons.
+    add("top_small_but.png", 27, 22, titleButton(minimiseMark, false, false));
+    add("top_small_but_click.png", 27, 22, titleButton(minimiseMark, true, false));
+    add("top_big_but.png", 27, 22, titleButton(maximiseMark, false, false));
+    add("top_big_but_click.png", 27, 22, titleButton(maximiseMark, true, false));
+    add("narrow.png", 27, 22, titleButton(restoreMark, false, false));
+    add("narrow_click.png", 27, 22, titleButton(restoreMark, true, false));
+    add("top_close_but.png", 27, 22, titleButton(closeMark, false, true));
+    add("top_close_but_click.png", 27, 22, titleButton(closeMark, true, true));
+    // Option, save, load and routing buttons (46 to 70 wide), scenes (60).
+    add("save_but.png", 70, 22, platePaint(N));
+    add("save_but_click.png", 70, 22, platePaint(P));
+    add("save_but2.png", 70, 22, gridPlate());
+    add("Set_but.png", 60, 22, platePaint(N));
+    add("Set_but_click.png", 60, 22, platePaint(P));
+    add("refresh_ico.png", 26, 26, refreshIcon(N));
+    add("refresh_ico_move.png", 26, 26, refreshIcon(P));
+    add("refresh_ico_no.png", 26, 26, refreshIcon(State::Disabled));
+    add("ununited_but.png", 127, 26, statusPlate(false));
+    add("connected_but.png", 127, 26, statusPlate(true));
+    add("playsoure_off.png", 20, 20, sourceLamp(false));
+    add("playsoure_on.png", 20, 20, sourceLamp(true));
+    add("dropDown.png", 20, 20, dropDown(false));
+    add("dropDown_click.png", 20, 20, dropDown(true));
+
+    // Backgrounds and decorations.
+    add("bg_img.png", 1200, 700, windowGround());
+    add("title.png", 1202, 56, titleGround());
+    add("logo.png", 190, 56, logo());
+    add("bg2.png", 1200, 404, eqGround());
+    add("bg3.png", 1021, 386, eqInner());
+    add("sound_bg.png", 962, 26, bandStrip());
+    add("DEQ_bg_2.png", 364, 159, deqModes());
+    add("DEQ_bg_3.png", 364, 217, deqBands());
+    add("DEQ_line.png", 1187, 3, etched(Qt::Horizontal));
+    add("CH_line.png", 2, 231, etched(Qt::Vertical));
+    add("CH_short_cross_line.png", 100, 3, etched(Qt::Horizontal));
+    add("EQ_line.png", 2, 170, etched(Qt::Vertical));
+    add("indicate_img.png", 20, 6, flagBar());
+
+    // EQ page.
+    add("EQ_pass.png", 37, 25, platePaint(N));
+    add("EQ_pass_click.png", 37, 25, platePaint(P));
+    add("DQE_M1_but.png", 36, 36, responsePlate(N));
+    add("DQE_M1_but_move.png", 36, 36, responsePlate(H));
+    add("DQE_M1_but_click.png", 36, 36, responsePlate(P));
+    add("EQ_light_line.png", 57, 39, lightLine(false));
+    add("EQ_light_line_checked.png", 57, 39, lightLine(true));
+    add("dB_but.png", 38, 22, platePaint(N));
+    add("dB_but_move.png", 38, 22, platePaint(H));
+    add("dB_but_click.png", 38, 22, platePaint(P));
+    add("DEQ_LS.png", 32, 18, platePaint(N, 2));
+    add("DEQ_LS_move.png", 32, 18, platePaint(H, 2));
+    add("DEQ_LS_click.png", 32, 18, platePaint(P, 2));
+    add("EQ_circle.png", 10, 10, restoreDot(false));
+    add("EQ_circle_click.png", 10, 10, restoreDot(true));
+    add("EQ_scale.png", 16, 77, eqScale());
+    add("EQ_slider.png", 16, 16, knob(false));
+    add("EQ_slider_click.png", 16, 16, knob(true));
+    add("arrow_left.png", 13, 14, qHandle(Qt::LeftArrow, false));
+    add("arrow_left_click.png", 13, 14, qHandle(Qt::LeftArrow, true));
+    add("arrow_right.png", 13, 14, qHandle(Qt::RightArrow, false));
+    add("arrow_right_click.png", 13, 14, qHandle(Qt::RightArrow, true));
+
+    // Crossover panels.
+    add("left_but.png", 20, 20, arrowPlate(N, Qt::LeftArrow));
+    add("left_but_move.png", 20, 20, arrowPlate(H, Qt::LeftArrow));
+    add("left_but_click.png", 20, 20, arrowPlate(P, Qt::LeftArrow));
+    add("right_but.png", 20, 20, arrowPlate(N, Qt::RightArrow));
+    add("right_but_move.png", 20, 20, arrowPlate(H, Qt::RightArrow));
+    add("right_but_click.png", 20, 20, arrowPlate(P, Qt::RightArrow));
+    add("channel_scale.png", 79, 16, horizontalScale());
+
+    // Dynamic EQ and input sensitivity.
+    add("DEQ_V_but.png", 58, 22, platePaint(N));
+    add("DEQ_V_but_move.png", 58, 22, platePaint(H));
+    add("DEQ_V_but_click.png", 58, 22, platePaint(P));
+    add("DEQ_work_but.png", 86, 22, platePaint(N));
+    add("DEQ_work_but_move.png", 86, 22, platePaint(H));
+    add("DEQ_work_click.png", 86, 22, platePaint(P));
+    add("DEQ_but.png", 78, 22, platePaint(N));
+    add("DEQ_but_move.png", 78, 22, platePaint(H));
+    add("DEQ_but_click.png", 78, 22, platePaint(P));
+    add("help_but.png", 18, 18, helpButton(false));
+    add("help_but_click.png", 18, 18, helpButton(true));
+
+    // Channel strips and main volume.
+    add("CH_but.png", 100, 26, channelPlate(N));
+    add("CH_but_move.png", 100, 26, channelPlate(H));
+    add("CH_but_click.png", 100, 26, channelPlate(P));
+    add("CH_but_link.png", 100, 26, linkedChannel());
+    add("CH_scale.png", 76, 116, verticalScale(20, 0));
+    add("volume_scale.png", 73, 121, verticalScale(22, 2.0 / 22));
+    add("CH_slider.png", 40, 18, faderCap(false));
+    add("CH_slider_click.png", 40, 18, faderCap(true));
+    add("voice_but.png", 20, 20, voiceButton(false));
+    add("voice_but_click.png", 20, 20, voiceButton(true));
+    add("phase_bg.png", 34, 22, phaseFrame());
+    add("unit_select_but.png", 20, 20, radioDot(N, 6, 3));
+    add("unit_select_but_move.png", 20, 20, radioDot(H, 6, 3));
+    add("unit_select_but_click.png", 20, 20, radioDot(P, 6, 3));
+
+    // Delay panel, listener pad and the buttons beside them.
+    add("car_img.png", 72, 145, car());
+    add("delay_dot.png", 24, 24, radioDot(N, 7, 3.5));
+    add("delay_dot_click.png", 24, 24, radioDot(P, 7, 3.5));
+    add("speaker_bg.png", 116, 158, listenerPad());
+    add("speaker_but.png", 22, 22, listenerBall());
+    add("speaker_waves.png", 288, 64, waves());
+    add("horn1.png", 22, 22, horn(-45));
+    add("horn2.png", 22, 22, horn(-135));
+    add("horn3.png", 22, 22, horn(45));
+    add("horn4.png", 22, 22, horn(135));
+    add("channel_but.png", 125, 24, platePaint(N));
+    add("channel_but_move.png", 125, 24, platePaint(H));
+    add("channel_but_click.png", 125, 24, platePaint(P));
+    add("delay_but.png", 125, 24, linkPlate(N));
+    add("delay_but_move.png", 125, 24, linkPlate(H));
+    add("delay_but_click.png", 125, 24, linkPlate(P));
+    add("output_return.png", 90, 36, syncPlate(N));
+    add("output_return_move.png", 90, 36, syncPlate(H));
+    add("output_return_click.png", 90, 36, syncPlate(P));
+
+    // Dialogs.
+    add("small_close.png", 27, 22, smallClose(0));
+    add("small_close_move.png", 27, 22, smallClose(1));
+    add("close_but.png", 27, 22, smallClose(2));
+    add("close_but_click.png", 27, 22, smallClose(3));
+    add("confirm_but.png", 98, 36, confirmPlate(false));
+    add("confirm_but_click.png", 98, 36, confirmPlate(true));
+    add("round_but.png", 36, 36, roundButton(false));
+    add("round_but_click.png", 36, 36, roundButton(true));
+    add("route_bg.png", 547, 213, routingGrid());
+    add("route_but.png", 48, 26, routeCell(N));
+    add("route_but_move.png", 48, 26, routeCell(H));
+    add("route_but_click.png", 48, 26, routeCell(P));
+
+    std::sort(list.begin(), list.end(), [](const ImageRecipe &a, const ImageRecipe &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return list;
+}
+
+} // namespace
+
+const QVector<ImageRecipe> &allImages()
+{
+    static const QVector<ImageRecipe> images = build();
+    return images;
+}
+
+QImage render(const ImageRecipe &recipe)
+{
+    QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // 72 dpi, whatever screen the generator happens to see.
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        recipe.paint(p, QRectF(QPointF(0, 0), QSizeF(recipe.size)));
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace imagegen
