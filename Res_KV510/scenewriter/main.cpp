@@ -3,7 +3,7 @@
 // table, so the built-in default.sce can never drift from what the program
 // itself would save.
 
-#include "factoryscene.h"
+#include "sceneimage.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: kv-scenewriter <default.sce>\n");
         return 2;
     }
-    const QByteArray scene = kvFactorySceneImage();
+    const QByteArray scene = kvRecordBytes(kvFactorySceneImage());
     QSaveFile file(args.at(1));
     if (!file.open(QIODevice::WriteOnly) || file.write(scene) != scene.size() || !file.commit()) {
         std::fprintf(stderr, "kv-scenewriter: cannot write %s: %s\n", qPrintable(args.at(1)),

@@ -4,6 +4,7 @@
 // and the images come out byte for byte the same on every run.
 
 #include "kvresources.h"
+#include "sceneimage.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -194,9 +195,7 @@ private slots:
 
     void imagesAreReproducible();
 
-#ifdef KV_HAVE_FACTORY_SCENE
     void factoryScene();
-#endif
 };
 
 void TestResources::initTestCase()
@@ -320,7 +319,6 @@ void TestResources::imagesAreReproducible()
     QVERIFY(compared > 0);
 }
 
-#ifdef KV_HAVE_FACTORY_SCENE
 void TestResources::factoryScene()
 {
     QFile scene(QStringLiteral(":/Res_KV510/default.sce"));
@@ -328,8 +326,39 @@ void TestResources::factoryScene()
     const QByteArray bytes = scene.readAll();
     QCOMPARE(bytes.size(), 3095);
     QVERIFY(bytes.startsWith("WR510"));
+
+    const std::optional<SceneImage> image = kvSceneImageFromBytes(bytes);
+    QVERIFY(image.has_value());
+    const quint8 routing[6] = {0x01, 0x02, 0x04, 0x08, 0x01, 0x02};
+    const float centres[31] = {20,   25,   31.5f, 40,   50,   63,   80,   100,  125,   160,   200,
+                               250,  315,  400,   500,  630,  800,  1000, 1250, 1600,  2000,  2500,
+                               3150, 4000, 5000,  6300, 8000, 10000, 12500, 16000, 20000};
+    for (int c = 0; c < 6; ++c) {
+        const ChannelRecord &ch = image->channels[c];
+        QCOMPARE(ch.inputRouting, routing[c]);
+        QCOMPARE(ch.mute, quint8(0));
+        QCOMPARE(ch.phase, quint8(0));
+        QCOMPARE(ch.gain, 0.0f);
+        QCOMPARE(ch.delay, 0.0f);
+        QCOMPARE(ch.highPass.frequency, 19.6f);
+        QCOMPARE(ch.highPass.slopeType, quint8(3));
+        QCOMPARE(ch.highPass.curveType, quint8(0));
+        QCOMPARE(ch.lowPass.frequency, 20600.0f);
+        QCOMPARE(ch.lowPass.slopeType, quint8(3));
+        QCOMPARE(ch.lowPass.curveType, quint8(1));
+        QCOMPARE(ch.eqPass, quint8(0));
+        for (int b = 0; b < 31; ++b) {
+            QCOMPARE(ch.eqBands[b].type, quint8(0));
+            QCOMPARE(ch.eqBands[b].frequency, centres[b]);
+            QCOMPARE(ch.eqBands[b].gain, 0.0f);
+            QCOMPARE(ch.eqBands[b].q, 1.0f);
+        }
+        const QByteArray deq(reinterpret_cast<const char *>(ch.deqBands), int(sizeof ch.deqBands));
+        QCOMPARE(deq, QByteArray(int(sizeof ch.deqBands), '\0'));
+    }
+    // And the decoder accepts every value as it stands.
+    QCOMPARE(kvSceneImageValues(*image).size(), 6 * 48);
 }
-#endif
 
 QTEST_GUILESS_MAIN(TestResources)
 #include "tst_resources.moc"
