@@ -3,6 +3,7 @@
 
 #include "axis.h"
 #include "coordinateserial.h"
+#include "eqgraphsupport.h"
 #include "eqresponseengine.h"
 
 #include <benchmark/benchmark.h>
@@ -12,44 +13,17 @@
 
 namespace {
 
-QVector<AxisTick> frequencyTicks()
-{
-    const float values[] = {0,    20,   30,   40,   50,   60,   70,   80,    90,    100,
-                            200,  300,  400,  500,  600,  700,  800,  900,   1000,  2000,
-                            3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000, 21000};
-    const int decade[] = {79, 47, 33, 26, 20, 20, 15, 14, 15};
-    QVector<AxisTick> ticks;
-    for (int i = 0; i < 30; ++i) {
-        AxisTick t;
-        t.value = values[i];
-        if (i >= 1 && i <= 27)
-            t.fraction = decade[(i - 1) % 9] / 901.0f;
-        else if (i == 28)
-            t.fraction = 79 / 901.0f;
-        else if (i == 29)
-            t.fraction = 15 / 901.0f;
-        ticks.append(t);
-    }
-    return ticks;
-}
-
 // A tuned channel: every band of its own gain and Q (no two patterns alike), a
 // low shelf and a high shelf at the ends, a 24 dB high pass and a 48 dB low pass.
 struct Channel
 {
-    Axis x;
-    Axis y;
+    Axis x = eqFrequencyAxis(1152);
+    Axis y = eqGainAxis(368);
     CoordinateSerialCurve curve{&x, &y, QStringLiteral("CH1")};
     std::vector<CurveBand> bands;
 
     Channel()
     {
-        x.horizontal = true;
-        x.length = 1152;
-        x.setTicks(frequencyTicks());
-        x.updateTickLengths();
-        y.length = 368;
-        y.setLinearTicks(-12, 12, 3);
         curve.createPoints(kCurvePointCount);
         for (int i = 0; i < 31; ++i) {
             CurveBand b;
@@ -70,6 +44,8 @@ struct Channel
         highPass.q = 0.64f;
         bands.push_back(highPass);
     }
+
+    void update(EQResponseEngine &engine) { engine.updateCurve(bands.data(), int(bands.size()), curve); }
 };
 
 void wholeCurveFromScratch(benchmark::State &state)
@@ -77,37 +53,23 @@ void wholeCurveFromScratch(benchmark::State &state)
     Channel channel;
     for (auto _ : state) {
         EQResponseEngine engine;
-        engine.updateCurve(channel.bands.data(), int(channel.bands.size()), channel.curve);
+        channel.update(engine);
         benchmark::ClobberMemory();
     }
 }
 
-void afterGainChange(benchmark::State &state)
+// The curve again after band 16's field alternates between its value and value * factor.
+void afterBandChange(benchmark::State &state, float CurveBand::*field, float factor)
 {
     Channel channel;
     EQResponseEngine engine;
-    engine.updateCurve(channel.bands.data(), int(channel.bands.size()), channel.curve);
+    channel.update(engine);
     CurveBand &band = channel.bands[15];
-    const float gains[] = {band.gain, band.gain + 0.5f};
+    const float values[] = {band.*field, band.*field * factor};
     int step = 0;
     for (auto _ : state) {
-        band.gain = gains[++step & 1];
-        engine.updateCurve(channel.bands.data(), int(channel.bands.size()), channel.curve);
-        benchmark::ClobberMemory();
-    }
-}
-
-void afterFrequencyChange(benchmark::State &state)
-{
-    Channel channel;
-    EQResponseEngine engine;
-    engine.updateCurve(channel.bands.data(), int(channel.bands.size()), channel.curve);
-    CurveBand &band = channel.bands[15];
-    const float frequencies[] = {band.frequency, band.frequency * 1.1f};
-    int step = 0;
-    for (auto _ : state) {
-        band.frequency = frequencies[++step & 1];
-        engine.updateCurve(channel.bands.data(), int(channel.bands.size()), channel.curve);
+        band.*field = values[++step & 1];
+        channel.update(engine);
         benchmark::ClobberMemory();
     }
 }
@@ -115,7 +77,7 @@ void afterFrequencyChange(benchmark::State &state)
 } // namespace
 
 BENCHMARK(wholeCurveFromScratch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(afterGainChange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(afterFrequencyChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(afterBandChange, gain, &CurveBand::gain, 1.25f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(afterBandChange, frequency, &CurveBand::frequency, 1.1f)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -10,19 +10,20 @@ void CoordinatePoint::notifyChanged(bool emitSignals)
 void CoordinatePoint::setX(float value, bool notify, bool emitSignals, bool skipConstrain)
 {
     Q_UNUSED(skipConstrain);
-    if (value == m_x)
-        return;
-    m_x = value;
-    if (notify)
-        notifyChanged(emitSignals);
+    store(m_x, value, notify, emitSignals);
 }
 
 void CoordinatePoint::setY(float value, bool notify, bool emitSignals, bool skipConstrain)
 {
     Q_UNUSED(skipConstrain);
-    if (value == m_y)
+    store(m_y, value, notify, emitSignals);
+}
+
+void CoordinatePoint::store(float &coordinate, float value, bool notify, bool emitSignals)
+{
+    if (value == coordinate)
         return;
-    m_y = value;
+    coordinate = value;
     if (notify)
         notifyChanged(emitSignals);
 }
@@ -56,22 +57,20 @@ float CoordinatePointMoveable::clampY(float value) const
 
 void CoordinatePointMoveable::setX(float value, bool notify, bool emitSignals, bool skipConstrain)
 {
-    value = clampX(value);
-    if (!skipConstrain) {
-        float y = m_y;
-        constrain(&value, &y);
-    }
-    CoordinatePoint::setX(value, notify, emitSignals, skipConstrain);
+    float x = clampX(value);
+    float y = m_y;
+    if (!skipConstrain)
+        constrain(&x, &y);
+    CoordinatePoint::setX(x, notify, emitSignals, skipConstrain);
 }
 
 void CoordinatePointMoveable::setY(float value, bool notify, bool emitSignals, bool skipConstrain)
 {
-    value = clampY(value);
-    if (!skipConstrain) {
-        float x = m_x;
-        constrain(&x, &value);
-    }
-    CoordinatePoint::setY(value, notify, emitSignals, skipConstrain);
+    float x = m_x;
+    float y = clampY(value);
+    if (!skipConstrain)
+        constrain(&x, &y);
+    CoordinatePoint::setY(y, notify, emitSignals, skipConstrain);
 }
 
 bool CoordinatePointMoveable::contains(double x, double y) const

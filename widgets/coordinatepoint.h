@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
@@ -25,6 +26,9 @@ public:
     virtual void setY(float value, bool notify = true, bool emitSignals = true, bool skipConstrain = false);
 
 protected:
+    // Stores a changed value and notifies as setX and setY do.
+    void store(float &coordinate, float value, bool notify, bool emitSignals);
+
     // A curve writes its 512 y values after every change of a band: directly.
     friend class CoordinateSerialCurve;
 
@@ -58,6 +62,10 @@ protected:
     float clampX(float value) const;
     float clampY(float value) const;
 };
+
+// A point widget (a QObject that also is a moveable point) lists this in its
+// Q_INTERFACES, so that qobject_cast finds its moveable part.
+Q_DECLARE_INTERFACE(CoordinatePointMoveable, "CoordinatePointMoveable")
 
 // Kind of an EQ-graph point.
 enum EQPointKind : int {

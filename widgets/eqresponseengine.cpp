@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -381,67 +382,43 @@ BiquadCoefficients highPassCoefficients(float frequency, float gain, float q)
     return passCoefficients(true, gain, q);
 }
 
+namespace {
+
+// Crossover codes by slope code 0..7, 6 to 48 dB per octave.
+const int kHighPassCodes[] = {CurveCode_HighPass6,  CurveCode_HighPass12, CurveCode_HighPass18,
+                              CurveCode_HighPass24, CurveCode_HighPass30, CurveCode_HighPass36,
+                              CurveCode_HighPass42, CurveCode_HighPass48};
+const int kLowPassCodes[] = {CurveCode_LowPass6,  CurveCode_LowPass12, CurveCode_LowPass18,
+                             CurveCode_LowPass24, CurveCode_LowPass30, CurveCode_LowPass36,
+                             CurveCode_LowPass42, CurveCode_LowPass48};
+
+// Slope code of a crossover code, -1 for the others.
+int slopeOf(int code)
+{
+    for (int t = 0; t < 8; ++t) {
+        if (kHighPassCodes[t] == code || kLowPassCodes[t] == code)
+            return t;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool isHighPassCode(int code)
 {
-    switch (code) {
-    case CurveCode_HighPass6:
-    case CurveCode_HighPass12:
-    case CurveCode_HighPass18:
-    case CurveCode_HighPass24:
-    case CurveCode_HighPass30:
-    case CurveCode_HighPass36:
-    case CurveCode_HighPass42:
-    case CurveCode_HighPass48:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(kHighPassCodes), std::end(kHighPassCodes), code) != std::end(kHighPassCodes);
 }
 
 bool isLowPassCode(int code)
 {
-    switch (code) {
-    case CurveCode_LowPass6:
-    case CurveCode_LowPass12:
-    case CurveCode_LowPass18:
-    case CurveCode_LowPass24:
-    case CurveCode_LowPass30:
-    case CurveCode_LowPass36:
-    case CurveCode_LowPass42:
-    case CurveCode_LowPass48:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(kLowPassCodes), std::end(kLowPassCodes), code) != std::end(kLowPassCodes);
 }
 
 float curveScale(int code)
 {
-    switch (code) {
-    case CurveCode_HighPass6:
-    case CurveCode_LowPass6:
-        return 0.5f;
-    case CurveCode_HighPass18:
-    case CurveCode_LowPass18:
-        return 1.5f;
-    case CurveCode_HighPass24:
-    case CurveCode_LowPass24:
-        return 2.0f;
-    case CurveCode_HighPass30:
-    case CurveCode_LowPass30:
-        return 2.5f;
-    case CurveCode_HighPass36:
-    case CurveCode_LowPass36:
-        return 3.0f;
-    case CurveCode_HighPass42:
-    case CurveCode_LowPass42:
-        return 3.5f;
-    case CurveCode_HighPass48:
-    case CurveCode_LowPass48:
-        return 4.0f;
-    default:
-        return 1.0f;
-    }
+    // One biquad is 12 dB per octave.
+    const int t = slopeOf(code);
+    return t < 0 ? 1.0f : float(t + 1) / 2.0f;
 }
 
 int bandCurveCode(int bandType)
@@ -455,18 +432,12 @@ int bandCurveCode(int bandType)
 
 int highPassCurveCode(int slopeType)
 {
-    static const int codes[] = {CurveCode_HighPass6,  CurveCode_HighPass12, CurveCode_HighPass18,
-                                CurveCode_HighPass24, CurveCode_HighPass30, CurveCode_HighPass36,
-                                CurveCode_HighPass42, CurveCode_HighPass48};
-    return codes[std::clamp(slopeType, 0, 7)];
+    return kHighPassCodes[std::clamp(slopeType, 0, 7)];
 }
 
 int lowPassCurveCode(int slopeType)
 {
-    static const int codes[] = {CurveCode_LowPass6,  CurveCode_LowPass12, CurveCode_LowPass18,
-                                CurveCode_LowPass24, CurveCode_LowPass30, CurveCode_LowPass36,
-                                CurveCode_LowPass42, CurveCode_LowPass48};
-    return codes[std::clamp(slopeType, 0, 7)];
+    return kLowPassCodes[std::clamp(slopeType, 0, 7)];
 }
 
 void bandResponse(const CurveBand &band, float out[kCurvePointCount], int centre)
@@ -508,7 +479,8 @@ const EQResponseEngine::Pattern &EQResponseEngine::patternFor(int slot, const Cu
     for (const Pattern &other : m_patterns) {
         if (&other != &p && same(other)) {
             p.audible = other.audible;
-            p.row = other.row;
+            if (p.audible)
+                p.row = other.row;
             return p;
         }
     }

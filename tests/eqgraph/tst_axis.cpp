@@ -1,5 +1,6 @@
 #include "axis.h"
 #include "coordinateserial.h"
+#include "eqgraphsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,47 +12,6 @@
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-// The EQ graph's frequency axis: 30 ticks, the same segments in every decade,
-// given in 901ths of the axis.
-QVector<AxisTick> frequencyTicks()
-{
-    const float values[] = {0,    20,   30,   40,   50,   60,   70,   80,    90,    100,
-                            200,  300,  400,  500,  600,  700,  800,  900,   1000,  2000,
-                            3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000, 21000};
-    const int decade[] = {79, 47, 33, 26, 20, 20, 15, 14, 15};
-    QVector<AxisTick> ticks;
-    for (int i = 0; i < 30; ++i) {
-        AxisTick t;
-        t.value = values[i];
-        if (i >= 1 && i <= 27)
-            t.fraction = decade[(i - 1) % 9] / 901.0f;
-        else if (i == 28)
-            t.fraction = 79 / 901.0f;
-        else if (i == 29)
-            t.fraction = 15 / 901.0f;
-        ticks.append(t);
-    }
-    return ticks;
-}
-
-Axis gainAxis(float length)
-{
-    Axis a;
-    a.length = length;
-    a.setLinearTicks(-12, 12, 3);
-    return a;
-}
-
-Axis frequencyAxis(float length)
-{
-    Axis a;
-    a.horizontal = true;
-    a.length = length;
-    a.setTicks(frequencyTicks());
-    a.updateTickLengths();
-    return a;
-}
 
 // Ticks 0, 20, 30 splitting 100 px in halves.
 Axis unequalAxis()
@@ -143,7 +103,7 @@ void TestAxis::valueToOffset()
     QFETCH(int, axis);
     QFETCH(float, value);
     QFETCH(float, offset);
-    const Axis a = axis == 0 ? gainAxis(240) : axis == 1 ? unequalAxis() : axis == 2 ? frequencyAxis(901) : Axis();
+    const Axis a = axis == 0 ? eqGainAxis(240) : axis == 1 ? unequalAxis() : axis == 2 ? eqFrequencyAxis(901) : Axis();
     QVERIFY2(std::fabs(a.valueToOffset(value) - offset) < 1e-3f, qPrintable(QString::number(a.valueToOffset(value))));
 }
 
@@ -171,7 +131,7 @@ void TestAxis::offsetToValue()
     QFETCH(int, axis);
     QFETCH(float, offset);
     QFETCH(float, value);
-    const Axis a = axis == 0 ? gainAxis(240) : axis == 1 ? unequalAxis() : axis == 2 ? frequencyAxis(901) : Axis();
+    const Axis a = axis == 0 ? eqGainAxis(240) : axis == 1 ? unequalAxis() : axis == 2 ? eqFrequencyAxis(901) : Axis();
     QVERIFY2(std::fabs(a.offsetToValue(offset) - value) < 1e-2f, qPrintable(QString::number(a.offsetToValue(offset))));
 }
 
@@ -196,7 +156,7 @@ void TestAxis::pixels()
     QFETCH(bool, horizontal);
     QFETCH(float, value);
     QFETCH(float, pixel);
-    Axis a = gainAxis(240);
+    Axis a = eqGainAxis(240);
     a.horizontal = horizontal;
     a.origin = QPointF(43, 378);
     QCOMPARE(a.toPixel(value), pixel);
@@ -210,7 +170,7 @@ void TestAxis::pixels()
 
 void TestAxis::linearTicks()
 {
-    Axis a = gainAxis(240);
+    Axis a = eqGainAxis(240);
     QCOMPARE(a.tickCount(), 9);
     QStringList labels;
     for (const AxisTick &t : qAsConst(a.ticks))
@@ -237,7 +197,7 @@ void TestAxis::linearTicks()
     QCOMPARE(a.ticks[2].label, QStringLiteral("2K"));
 
     // Caller-made ticks keep their labels.
-    Axis f = frequencyAxis(901);
+    Axis f = eqFrequencyAxis(901);
     QVERIFY(f.ticks[18].label.isEmpty());
 }
 
@@ -274,7 +234,7 @@ void TestAxis::degenerateTickTables()
 void TestAxis::zeroLengthAxisGivesNoNaN()
 {
     for (float length : {0.0f, -48.0f}) {
-        Axis x = frequencyAxis(length);
+        Axis x = eqFrequencyAxis(length);
         QCOMPARE(x.totalLength(), 0.0f);
         for (float o : {-5.0f, 0.0f, 10.0f}) {
             QCOMPARE(x.offsetToValue(o), 0.0f);
@@ -282,12 +242,12 @@ void TestAxis::zeroLengthAxisGivesNoNaN()
         }
         QCOMPARE(x.valueToOffset(1000), 0.0f);
 
-        Axis y = gainAxis(length);
+        Axis y = eqGainAxis(length);
         QCOMPARE(y.offsetToValue(10), -12.0f);
 
         CoordinateSerialCurve curve(&x, &y, QString());
         curve.createPoints(512);
-        Axis sized = frequencyAxis(901);
+        Axis sized = eqFrequencyAxis(901);
         CoordinateSerialCurve reference(&sized, &y, QString());
         reference.createPoints(512);
         for (int j = 0; j < 512; ++j) {
@@ -302,8 +262,8 @@ void TestAxis::zeroLengthAxisGivesNoNaN()
 // the same whatever the axis's length.
 void TestAxis::frequencyGrid()
 {
-    Axis x = frequencyAxis(1152);
-    Axis y = gainAxis(368);
+    Axis x = eqFrequencyAxis(1152);
+    Axis y = eqGainAxis(368);
     CoordinateSerialCurve curve(&x, &y, QStringLiteral("CH1"));
     curve.createPoints(512);
     QCOMPARE(curve.pointCount(), 512);
@@ -320,7 +280,7 @@ void TestAxis::frequencyGrid()
     // The decades take the same number of points.
     QCOMPARE(curve.indexOfX(1000) - curve.indexOfX(100), curve.indexOfX(10000) - curve.indexOfX(1000));
 
-    Axis small = frequencyAxis(600);
+    Axis small = eqFrequencyAxis(600);
     CoordinateSerialCurve other(&small, &y, QString());
     other.createPoints(512);
     for (int j = 0; j < 512; ++j)
@@ -374,8 +334,8 @@ void TestAxis::indexOfX()
 
 void TestAxis::indexOfXOnTheGridMatchesTheWalk()
 {
-    Axis x = frequencyAxis(1152);
-    Axis y = gainAxis(368);
+    Axis x = eqFrequencyAxis(1152);
+    Axis y = eqGainAxis(368);
     CoordinateSerialCurve curve(&x, &y, QString());
     curve.createPoints(512);
     const auto &p = curve.points();
@@ -399,7 +359,7 @@ void TestAxis::drawing()
     x.origin = QPointF(50.5, 150.5);
     x.setLinearTicks(0, 100, 50);
     x.labelColor = Qt::white;
-    Axis y = gainAxis(100);
+    Axis y = eqGainAxis(100);
     y.origin = QPointF(50.5, 150.5);
     y.setColor(QColor(0, 0, 255));
     {

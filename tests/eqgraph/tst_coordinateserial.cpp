@@ -16,6 +16,9 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 // A point widget as the EQ graph's points are: a label that is also a moveable point.
 class PointLabel : public QLabel, public CoordinatePointWidget
 {
+    Q_OBJECT
+    Q_INTERFACES(CoordinatePointMoveable)
+
 public:
     PointLabel(QWidget *parent, int kind, int width, int height) : QLabel(parent), m_kind(kind)
     {
@@ -159,41 +162,50 @@ void TestCoordinateSerial::constrainHook()
 
 namespace {
 
-// x: 0..100 Hz over 200 px from x = 10; y: -12..12 dB over 240 px up from y = 260.
-void makeAxes(Axis &x, Axis &y)
+// A view with a point series on x: 0..100 Hz over 200 px from x = 10 and
+// y: -12..12 dB over 240 px up from y = 260.
+struct Plot
 {
-    x.horizontal = true;
-    x.length = 200;
-    x.origin = QPointF(10, 260);
-    x.setLinearTicks(0, 100, 10);
-    y.length = 240;
-    y.origin = QPointF(10, 260);
-    y.setLinearTicks(-12, 12, 3);
-}
+    QWidget view;
+    Axis x;
+    Axis y;
+    CoordinateSerialGraphicsPoint series{&x, &y, QStringLiteral("CHTotal")};
+
+    Plot()
+    {
+        view.resize(400, 300);
+        x.horizontal = true;
+        x.length = 200;
+        x.origin = QPointF(10, 260);
+        x.setLinearTicks(0, 100, 10);
+        y.length = 240;
+        y.origin = QPointF(10, 260);
+        y.setLinearTicks(-12, 12, 3);
+    }
+
+    PointLabel *add(int kind, int width, int height, float xValue, float yValue)
+    {
+        auto *p = new PointLabel(&view, kind, width, height);
+        p->limits = QRectF(0, 12, 100, -24);
+        p->setX(xValue, false);
+        p->setY(yValue, false);
+        series.addPoint(p);
+        return p;
+    }
+};
 
 } // namespace
 
 void TestCoordinateSerial::pointSeriesPlacesWidgets()
 {
-    QWidget view;
-    view.resize(400, 300);
-    Axis x, y;
-    makeAxes(x, y);
-    CoordinateSerialGraphicsPoint series(&x, &y, QStringLiteral("CHTotal"));
-    auto *bandPoint = new PointLabel(&view, EQPointKind_Band, 20, 20);
-    auto *lowPass = new PointLabel(&view, EQPointKind_LowPass, 33, 22);
-    auto *highPass = new PointLabel(&view, EQPointKind_HighPass, 33, 22);
-    for (PointLabel *p : {bandPoint, lowPass, highPass}) {
-        p->limits = QRectF(0, 12, 100, -24);
-        p->setX(50, false);
-        series.addPoint(p);
-    }
-    bandPoint->setY(6, false);
-    highPass->setX(25, false);
-    QCOMPARE(series.toPixel(*bandPoint), QPointF(110, 80));
+    Plot plot;
+    PointLabel *bandPoint = plot.add(EQPointKind_Band, 20, 20, 50, 6);
+    PointLabel *lowPass = plot.add(EQPointKind_LowPass, 33, 22, 50, 0);
+    PointLabel *highPass = plot.add(EQPointKind_HighPass, 33, 22, 25, 0);
+    QCOMPARE(plot.series.toPixel(*bandPoint), QPointF(110, 80));
 
-    view.show();
-    series.paint(nullptr);
+    plot.view.show();
+    plot.series.paint(nullptr);
     // Centred on the point; the crossovers 35 px below theirs.
     QCOMPARE(bandPoint->geometry(), QRect(100, 70, 20, 20));
     QCOMPARE(lowPass->geometry(), QRect(93, 164, 33, 22));
@@ -202,65 +214,55 @@ void TestCoordinateSerial::pointSeriesPlacesWidgets()
     QCOMPARE(lowPass->placed, QVector<QPoint>{QPoint(93, 164)});
     QVERIFY(bandPoint->isVisible() && lowPass->isVisible() && highPass->isVisible());
 
-    QCOMPARE(series.pointAt(110, 80), static_cast<CoordinatePointMoveable *>(bandPoint));
-    QCOMPARE(series.pointAt(100, 70), static_cast<CoordinatePointMoveable *>(bandPoint)); // edges count
-    QCOMPARE(series.pointAt(60, 170), static_cast<CoordinatePointMoveable *>(highPass));
-    QCOMPARE(series.pointAt(300, 20), nullptr);
+    QCOMPARE(plot.series.pointAt(110, 80), static_cast<CoordinatePointMoveable *>(bandPoint));
+    QCOMPARE(plot.series.pointAt(100, 70), static_cast<CoordinatePointMoveable *>(bandPoint)); // edges count
+    QCOMPARE(plot.series.pointAt(60, 170), static_cast<CoordinatePointMoveable *>(highPass));
+    QCOMPARE(plot.series.pointAt(300, 20), nullptr);
+
+    // The widget leads to its moveable part.
+    QObject *asObject = lowPass;
+    QCOMPARE(qobject_cast<CoordinatePointMoveable *>(asObject), static_cast<CoordinatePointMoveable *>(lowPass));
 }
 
 void TestCoordinateSerial::hiddenPointSeries()
 {
-    QWidget view;
-    view.resize(400, 300);
-    Axis x, y;
-    makeAxes(x, y);
-    CoordinateSerialGraphicsPoint series(&x, &y, QStringLiteral("CH1"));
-    auto *p = new PointLabel(&view, EQPointKind_Band, 20, 20);
-    series.addPoint(p);
-    view.show();
-    series.paint(nullptr);
+    Plot plot;
+    PointLabel *p = plot.add(EQPointKind_Band, 20, 20, 50, 0);
+    plot.view.show();
+    plot.series.paint(nullptr);
     QVERIFY(p->isVisible());
 
-    series.visible = false;
-    series.paint(nullptr);
+    plot.series.visible = false;
+    plot.series.paint(nullptr);
     QVERIFY(!p->isVisible());
-    QCOMPARE(series.pointAt(p->geometry().center().x(), p->geometry().center().y()), nullptr);
+    QCOMPARE(plot.series.pointAt(110, 140), nullptr);
     QCOMPARE(p->placed.size(), 1);
 
-    series.visible = true;
-    series.paint(nullptr);
+    plot.series.visible = true;
+    plot.series.paint(nullptr);
     QVERIFY(p->isVisible());
     QCOMPARE(p->placed.size(), 2);
 }
 
 void TestCoordinateSerial::hitTestPrefersLastPoint()
 {
-    QWidget view;
-    Axis x, y;
-    makeAxes(x, y);
-    CoordinateSerialGraphicsPoint series(&x, &y, QString());
-    auto *first = new PointLabel(&view, EQPointKind_Band, 20, 20);
-    auto *second = new PointLabel(&view, EQPointKind_Band, 20, 20);
-    first->limits = second->limits = QRectF(0, 12, 100, -24);
-    first->setX(50, false);
-    second->setX(52, false);
-    series.addPoint(first);
-    series.addPoint(second);
-    series.paint(nullptr);
-    QCOMPARE(series.pointAt(105, 140), static_cast<CoordinatePointMoveable *>(second));
-    QCOMPARE(series.pointAt(101, 140), static_cast<CoordinatePointMoveable *>(first));
+    Plot plot;
+    PointLabel *first = plot.add(EQPointKind_Band, 20, 20, 50, 0);
+    PointLabel *second = plot.add(EQPointKind_Band, 20, 20, 52, 0);
+    plot.series.paint(nullptr);
+    QCOMPARE(plot.series.pointAt(105, 140), static_cast<CoordinatePointMoveable *>(second));
+    QCOMPARE(plot.series.pointAt(101, 140), static_cast<CoordinatePointMoveable *>(first));
 
     // Curves are never hit.
-    CoordinateSerialCurve curve(&x, &y, QString());
+    CoordinateSerialCurve curve(&plot.x, &plot.y, QString());
     curve.setXValues({50});
     QCOMPARE(curve.pointAt(110, 140), nullptr);
 }
 
 void TestCoordinateSerial::curvePaints()
 {
-    Axis x, y;
-    makeAxes(x, y);
-    CoordinateSerialCurve curve(&x, &y, QStringLiteral("CH1"));
+    Plot plot;
+    CoordinateSerialCurve curve(&plot.x, &plot.y, QStringLiteral("CH1"));
     curve.setXValues({0, 25, 50, 75, 100});
     const float ys[] = {0, 0, 0, -std::numeric_limits<float>::infinity(), kNaN};
     curve.setYValues(ys, 5);

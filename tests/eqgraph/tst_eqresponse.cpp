@@ -1,5 +1,6 @@
 #include "axis.h"
 #include "coordinateserial.h"
+#include "eqgraphsupport.h"
 #include "eqresponseengine.h"
 
 #include <QtTest>
@@ -169,28 +170,6 @@ CurveBand band(int code, float f, float g, float q)
     b.gain = g;
     b.q = q;
     return b;
-}
-
-// The 30-tick frequency axis of the EQ graph, in 901ths of its length.
-QVector<AxisTick> frequencyTicks()
-{
-    const float values[] = {0,    20,   30,   40,   50,   60,   70,   80,    90,    100,
-                            200,  300,  400,  500,  600,  700,  800,  900,   1000,  2000,
-                            3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000, 21000};
-    const int decade[] = {79, 47, 33, 26, 20, 20, 15, 14, 15};
-    QVector<AxisTick> ticks;
-    for (int i = 0; i < 30; ++i) {
-        AxisTick t;
-        t.value = values[i];
-        if (i >= 1 && i <= 27)
-            t.fraction = decade[(i - 1) % 9] / 901.0f;
-        else if (i == 28)
-            t.fraction = 79 / 901.0f;
-        else if (i == 29)
-            t.fraction = 15 / 901.0f;
-        ticks.append(t);
-    }
-    return ticks;
 }
 
 } // namespace
@@ -485,13 +464,8 @@ void TestEQResponse::sumFollowsChanges()
 // nearest its frequency, the sums written into the curve.
 void TestEQResponse::curveOfAChannel()
 {
-    Axis x;
-    x.horizontal = true;
-    x.length = 1152;
-    x.setTicks(frequencyTicks());
-    x.updateTickLengths();
-    Axis y;
-    y.setLinearTicks(-12, 12, 3);
+    Axis x = eqFrequencyAxis(1152);
+    Axis y = eqGainAxis(368);
     CoordinateSerialCurve curve(&x, &y, QStringLiteral("CH1"));
     curve.createPoints(512);
 
@@ -537,12 +511,8 @@ void TestEQResponse::bandBeyondGridStandsAtItsEnd()
     QFETCH(float, frequency);
     QFETCH(int, centre);
 
-    Axis x;
-    x.horizontal = true;
-    x.length = 901;
-    x.setTicks(frequencyTicks());
-    x.updateTickLengths();
-    Axis y;
+    Axis x = eqFrequencyAxis(901);
+    Axis y = eqGainAxis(240);
     CoordinateSerialCurve curve(&x, &y, QString());
     curve.createPoints(512);
     QCOMPARE(curve.indexOfX(frequency), centre);
