@@ -1,0 +1,16 @@
+#include "mzradiobutton.h"
+
+#include <QResizeEvent>
+
+MZRadioButton::MZRadioButton(QWidget *parent)
+    : QRadioButton(parent)
+{
+}
+
+void MZRadioButton::resizeEvent(QResizeEvent *event)
+{
+    QRadioButton::resizeEvent(event);
+    setStyleSheet(QStringLiteral("::indicator {width:%1px; height:%2px;}")
+                      .arg(event->size().width())
+                      .arg(event->size().height()));
+}
