@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <cmath>
@@ -156,6 +157,15 @@ bool kvRecordFromBytes(const QByteArray &bytes, T *out)
         return false;
     std::memcpy(static_cast<void *>(out), bytes.constData(), sizeof(T));
     return true;
+}
+
+// Compares the record held in `stored` with v taken as the same record type;
+// a v that is no such record counts as the type's default value.
+template <typename T>
+bool kvSameRecord(const QVariant &stored, const QVariant &v)
+{
+    const T other = v.canConvert<T>() ? v.value<T>() : T();
+    return stored.value<T>() == other;
 }
 
 // Registers the five value types with the meta-type system under their own
