@@ -1,18 +1,5 @@
 #include "mzdeviceattribute.h"
 
-namespace {
-
-// Compares a stored record with v converted to the record's type; a v that
-// does not convert counts as the record's default value.
-template <typename T>
-bool sameRecord(const QVariant &stored, const QVariant &v)
-{
-    const T other = v.canConvert<T>() ? v.value<T>() : T();
-    return stored.value<T>() == other;
-}
-
-} // namespace
-
 MZDeviceAttribute::MZDeviceAttribute(quint16 id, QObject *parent)
     : QObject(parent), m_id(id)
 {
@@ -34,15 +21,15 @@ bool MZDeviceAttribute::isChange(const QVariant &v) const
 {
     const int stored = m_value.userType();
     if (stored == qMetaTypeId<EQPointValue>())
-        return !sameRecord<EQPointValue>(m_value, v);
+        return !kvSameRecord<EQPointValue>(m_value, v);
     if (stored == qMetaTypeId<EQPointValueSlope>())
-        return !sameRecord<EQPointValueSlope>(m_value, v);
+        return !kvSameRecord<EQPointValueSlope>(m_value, v);
     if (stored == qMetaTypeId<FreeLinkBit8Channel>())
-        return !sameRecord<FreeLinkBit8Channel>(m_value, v);
+        return !kvSameRecord<FreeLinkBit8Channel>(m_value, v);
     if (stored == qMetaTypeId<RequestKV730ModeNameData>())
-        return !sameRecord<RequestKV730ModeNameData>(m_value, v);
+        return !kvSameRecord<RequestKV730ModeNameData>(m_value, v);
     if (stored == qMetaTypeId<RequestKV730ModeAllNameData>())
-        return !sameRecord<RequestKV730ModeAllNameData>(m_value, v);
+        return !kvSameRecord<RequestKV730ModeAllNameData>(m_value, v);
     if (!m_value.isValid())
         return v.isValid();
     // Floats compare as numbers, with NaN the same as NaN (see kvSameFloat).

@@ -2,19 +2,6 @@
 
 #include <QString>
 
-namespace {
-
-// The record held in `stored` against v taken as the same record type; a v
-// that is no such record counts as an all-zero one.
-template <typename T>
-bool sameRecord(const QVariant &stored, const QVariant &v)
-{
-    const T other = v.canConvert<T>() ? v.value<T>() : T();
-    return stored.value<T>() == other;
-}
-
-} // namespace
-
 MZStateValue::MZStateValue()
     : QObject(nullptr)
 {
@@ -42,9 +29,9 @@ bool MZStateValue::isSame(const QVariant &v) const
     // The stored value's type decides how the two are compared.
     const int stored = m_value.userType();
     if (stored == qMetaTypeId<EQPointValue>())
-        return sameRecord<EQPointValue>(m_value, v);
+        return kvSameRecord<EQPointValue>(m_value, v);
     if (stored == qMetaTypeId<EQPointValueSlope>())
-        return sameRecord<EQPointValueSlope>(m_value, v);
+        return kvSameRecord<EQPointValueSlope>(m_value, v);
     // A NaN float is the same as another NaN: otherwise an edit and its holder
     // would hand a NaN back and forth without end.
     if (stored == QMetaType::Float && v.userType() == QMetaType::Float)
