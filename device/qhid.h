@@ -86,7 +86,9 @@ public:
     static QByteArray inputReportData(const QByteArray &report);
 
 protected:
-    // Copies from the start of the last input report's data; nothing is consumed.
+    // Copies from the start of the last input report's data; nothing is
+    // consumed, so read with a size (the link layer reads once per
+    // readyRead): readAll() would never see an end.
     qint64 readData(char *data, qint64 maxlen) override;
     // Sends the first 256 bytes as one output report once the previous read
     // pass has finished, then starts the next pass. Returns len when the

@@ -1,4 +1,5 @@
 #include "mzrequest.h"
+#include "protocoltestsupport.h"
 #include "valuetypes.h"
 
 #include <QtTest>
@@ -7,11 +8,6 @@
 #include <limits>
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
 
 template <typename T>
 QVariant var(const T &v)

@@ -110,7 +110,8 @@ private slots:
     void repliesWithoutReceiverAreFreed();
 };
 
-// Steps "t:K:g.c:v" (K: W write, R read, N no-merge write) on a busy line;
+// Steps "t:K:g.c:v" (K: W write, R read, N no-merge write, S a write of 400
+// bytes, which travels as a header and three pieces) on a busy line;
 // the resulting queue as describeQueue writes it.
 void TestRequestQueue::coalescing_data()
 {
@@ -128,6 +129,8 @@ void TestRequestQueue::coalescing_data()
     QTest::newRow("a write never replaces a read")
         << "0:W:1.3:1 10:R:1.3:2 20:W:1.3:3" << "1.3=1@0 R1.3=2@- 1.3=3@20";
     QTest::newRow("a write never replaces a no-merge request") << "0:N:1.3:1 10:W:1.3:2" << "1.3=1@- 1.3=2@10";
+    QTest::newRow("a write never replaces a piece of a transfer")
+        << "0:S:0.5:0 10:W:0.5:7" << "0.5=0@- 0.5=0@- 0.5=0@- 0.5=0@- 0.5=7@10";
     QTest::newRow("connect, keep-alive and disconnect all stay")
         << "0:W:0.3:0 10:W:0.3:102 20:W:0.3:1" << "0.3=17@- 0.3=102@- 0.3=170@-";
     QTest::newRow("a keep-alive never swallows a queued disconnect")
@@ -146,7 +149,8 @@ void TestRequestQueue::coalescing()
         const QStringList f = step.split(QLatin1Char(':'));
         const QStringList cmd = f.at(2).split(QLatin1Char('.'));
         clock.set(f.at(0).toLongLong());
-        auto *r = new MZRequestKV260(quint8(cmd.at(0).toInt()), quint8(cmd.at(1).toInt()), f.at(3).toInt(),
+        const QVariant value = f.at(1) == QLatin1String("S") ? QVariant(QByteArray(400, 'x')) : QVariant(f.at(3).toInt());
+        auto *r = new MZRequestKV260(quint8(cmd.at(0).toInt()), quint8(cmd.at(1).toInt()), value,
                                      f.at(1) == QLatin1String("R") ? RequestMode_Read : RequestMode_Write);
         r->setNoMerge(f.at(1) == QLatin1String("N"));
         bench.rule.enqueue(r);
