@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools libudev-dev libbenchmark-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core
+          linux-image-amd64 qemu-system-x86 busybox-static udev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
