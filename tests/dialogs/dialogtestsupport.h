@@ -68,7 +68,7 @@ public:
         m_elapsed.start();
         m_timer.start();
     }
-    bool finished() const { return m_next == m_steps.size() && !m_pending; }
+    bool finished() const { return m_next == m_steps.size() && !m_pending && m_failure.isEmpty(); }
     QString failure() const { return m_failure; }
 
     static void clickButton(QWidget *dialog, const QString &name)
