@@ -13,14 +13,8 @@ ADForm::ADForm(QWidget *parent)
     resize(315, 276);
     setStyleSheet(kvDarkDialogSheet());
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 315, 37), QRect(20, 12, 40, 14), QRect(279, 8, 27, 22));
-    m_upText = new QLabel(this);
-    m_upText->setObjectName(QStringLiteral("main_label_uptext"));
-    m_upText->setGeometry(0, 63, 315, 14);
-    m_upText->setAlignment(Qt::AlignCenter);
-    m_downText = new QLabel(this);
-    m_downText->setObjectName(QStringLiteral("main_label_downtext"));
-    m_downText->setGeometry(0, 86, 315, 14);
-    m_downText->setAlignment(Qt::AlignCenter);
+    m_upText = kvFormLabel(this, "main_label_uptext", QRect(0, 63, 315, 14), Qt::AlignCenter);
+    m_downText = kvFormLabel(this, "main_label_downtext", QRect(0, 86, 315, 14), Qt::AlignCenter);
     // Siblings, so exactly one of the two is checked at any time.
     m_leftToRight = new QRadioButton(this);
     m_leftToRight->setObjectName(QStringLiteral("main_check_leftToRight"));
@@ -29,12 +23,8 @@ ADForm::ADForm(QWidget *parent)
     m_rightToLeft = new QRadioButton(this);
     m_rightToLeft->setObjectName(QStringLiteral("main_check_rightToLeft"));
     m_rightToLeft->setGeometry(104, 171, 200, 16);
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("main_btn_ok"));
-    m_ok->setGeometry(28, 223, 120, 26);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("main_btn_cancel"));
-    m_cancel->setGeometry(166, 223, 120, 26);
+    m_ok = kvFormButton(this, "main_btn_ok", QRect(28, 223, 120, 26));
+    m_cancel = kvFormButton(this, "main_btn_cancel", QRect(166, 223, 120, 26));
     retranslate();
 
     kvMakeFrameless(this);

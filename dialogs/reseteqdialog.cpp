@@ -5,34 +5,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QLabel *centredLine(QWidget *parent, const char *name, int y)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(0, y, 315, 14);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-} // namespace
-
 ResetEQDialog::ResetEQDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ResetEQDialog"));
     resize(315, 194);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 315, 37), QRect(20, 12, 50, 14), QRect(281, 8, 27, 22));
-    m_heading = centredLine(this, "main_label_2Fuptext", 62);
-    m_top = centredLine(this, "main_label_uptext", 76);
-    m_message = centredLine(this, "main_label_2Fbottomtext", 92);
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("main_btn_ok"));
-    m_ok->setGeometry(28, 130, 120, 26);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("main_btn_cancel"));
-    m_cancel->setGeometry(166, 130, 120, 26);
+    m_heading = kvFormLabel(this, "main_label_2Fuptext", QRect(0, 62, 315, 14), Qt::AlignCenter);
+    m_top = kvFormLabel(this, "main_label_uptext", QRect(0, 76, 315, 14), Qt::AlignCenter);
+    m_message = kvFormLabel(this, "main_label_2Fbottomtext", QRect(0, 92, 315, 14), Qt::AlignCenter);
+    m_ok = kvFormButton(this, "main_btn_ok", QRect(28, 130, 120, 26));
+    m_cancel = kvFormButton(this, "main_btn_cancel", QRect(166, 130, 120, 26));
     retranslate();
 
     kvMakeFrameless(this);

@@ -10,19 +10,10 @@ ResetOutputForm::ResetOutputForm(QWidget *parent)
     setObjectName(QStringLiteral("ResetOutputForm"));
     resize(330, 194);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 330, 37), QRect(20, 12, 50, 14), QRect(295, 8, 27, 22));
-    m_question = new QLabel(this);
-    m_question->setObjectName(QStringLiteral("main_label_uptext"));
-    m_question->setGeometry(0, 76, 330, 14);
-    m_question->setAlignment(Qt::AlignCenter);
-    m_clear = new QPushButton(this);
-    m_clear->setObjectName(QStringLiteral("main_btn_clear"));
-    m_clear->setGeometry(44, 130, 84, 26);
-    m_default = new QPushButton(this);
-    m_default->setObjectName(QStringLiteral("main_btn_defualt"));
-    m_default->setGeometry(131, 130, 84, 26);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("main_btn_cancel"));
-    m_cancel->setGeometry(218, 130, 84, 26);
+    m_question = kvFormLabel(this, "main_label_uptext", QRect(0, 76, 330, 14), Qt::AlignCenter);
+    m_clear = kvFormButton(this, "main_btn_clear", QRect(44, 130, 84, 26));
+    m_default = kvFormButton(this, "main_btn_defualt", QRect(131, 130, 84, 26));
+    m_cancel = kvFormButton(this, "main_btn_cancel", QRect(218, 130, 84, 26));
     retranslate();
 
     kvMakeFrameless(this);

@@ -46,18 +46,32 @@ void kvSetStyleClass(QWidget *widget, const QStringList &classes)
         widget->setProperty("class", classes);
 }
 
+QPushButton *kvFormButton(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QLabel *kvFormLabel(QWidget *parent, const char *name, const QRect &geometry, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    if (alignment)
+        label->setAlignment(alignment);
+    return label;
+}
+
 KvDialogFrame KvDialogFrame::build(QDialog *dialog, const QRect &bar, const QRect &tip, const QRect &close)
 {
     KvDialogFrame frame;
     frame.title = new MZCombinationWidgetTitle(dialog);
     frame.title->setObjectName(QStringLiteral("main_widget_title"));
     frame.title->setGeometry(bar);
-    frame.tip = new QLabel(frame.title);
-    frame.tip->setObjectName(QStringLiteral("title_label_tip"));
-    frame.tip->setGeometry(tip);
-    frame.close = new QPushButton(frame.title);
-    frame.close->setObjectName(QStringLiteral("title_btn_close"));
-    frame.close->setGeometry(close);
+    frame.tip = kvFormLabel(frame.title, "title_label_tip", tip);
+    frame.close = kvFormButton(frame.title, "title_btn_close", close);
     return frame;
 }
 

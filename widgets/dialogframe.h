@@ -14,6 +14,10 @@ class QWidget;
 // entry. Setting it again with the same list leaves the look as it is.
 void kvSetStyleClass(QWidget *widget, const QStringList &classes);
 
+// A push button or label of a form, with its object name and place.
+QPushButton *kvFormButton(QWidget *parent, const char *name, const QRect &geometry);
+QLabel *kvFormLabel(QWidget *parent, const char *name, const QRect &geometry, Qt::Alignment alignment = {});
+
 // The frame every small dialog shares: the title bar main_widget_title along
 // its top (dragging it moves the dialog), the title text title_label_tip on
 // the bar, and the bar's close button title_btn_close, whose image comes from

@@ -258,12 +258,8 @@ FreeLinkDialog::FreeLinkDialog(QWidget *parent)
     m_view = new MZFreeJointDevice(this);
     m_view->setObjectName(QStringLiteral("main_widget_freelink"));
     m_view->setGeometry(60, 52, 343, 344);
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("main_btn_ok"));
-    m_ok->setGeometry(22, 410, 98, 36);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("main_btn_cancel"));
-    m_cancel->setGeometry(335, 410, 98, 36);
+    m_ok = kvFormButton(this, "main_btn_ok", QRect(22, 410, 98, 36));
+    m_cancel = kvFormButton(this, "main_btn_cancel", QRect(335, 410, 98, 36));
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 455, 35), QRect(16, 10, 40, 14), QRect(423, 6, 27, 22));
     retranslate();
 

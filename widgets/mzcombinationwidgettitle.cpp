@@ -14,29 +14,31 @@ MZCombinationWidgetTitle::MZCombinationWidgetTitle(QWidget *parent)
 void MZCombinationWidgetTitle::mSetButtonClose(QObject *button)
 {
     m_closeButton = button;
-    if (button && m_window)
-        connect(button, SIGNAL(clicked(bool)), m_window, SLOT(close()));
+    connectToWindow(button, SLOT(close()));
 }
 
 void MZCombinationWidgetTitle::mSetButtonMax(QObject *button)
 {
     m_maxButton = button;
-    if (button && m_window)
-        connect(button, SIGNAL(clicked(bool)), m_window, SLOT(showFullScreen()));
+    connectToWindow(button, SLOT(showFullScreen()));
 }
 
 void MZCombinationWidgetTitle::mSetButtonMin(QObject *button)
 {
     m_minButton = button;
-    if (button && m_window)
-        connect(button, SIGNAL(clicked(bool)), m_window, SLOT(showMinimized()));
+    connectToWindow(button, SLOT(showMinimized()));
 }
 
 void MZCombinationWidgetTitle::mSetButtonNormal(QObject *button)
 {
     m_normalButton = button;
+    connectToWindow(button, SLOT(showNormal()));
+}
+
+void MZCombinationWidgetTitle::connectToWindow(QObject *button, const char *slot)
+{
     if (button && m_window)
-        connect(button, SIGNAL(clicked(bool)), m_window, SLOT(showNormal()));
+        connect(button, SIGNAL(clicked(bool)), m_window, slot);
 }
 
 void MZCombinationWidgetTitle::updateStateButtons(bool notFullScreen)

@@ -35,6 +35,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void connectToWindow(QObject *button, const char *slot);
+
     // Where the cursor was at the press or at the last processed move (global).
     int m_pressX = 0;
     int m_pressY = 0;
