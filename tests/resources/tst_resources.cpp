@@ -3,6 +3,7 @@
 // the program names without shipping stay absent; nothing unread is shipped;
 // and the images come out byte for byte the same on every run.
 
+#include "../../widgets/dialogsheets.h"
 #include "kvresources.h"
 #include "sceneimage.h"
 
@@ -154,7 +155,11 @@ struct Sheet
 // the lists above.
 QVector<Sheet> styleSheets()
 {
-    return {};
+    return {
+        {QStringLiteral("light dialog sheet"), kvLightDialogSheet()},
+        {QStringLiteral("dark dialog sheet"), kvDarkDialogSheet()},
+        {QStringLiteral("free-link dialog sheet"), kvFreeLinkDialogSheet()},
+    };
 }
 
 // Every image reference, as "where it comes from" -> resource path.

@@ -1,0 +1,162 @@
+#pragma once
+
+// Helpers for driving modal dialogs and switching languages in tests.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPair>
+#include <QPointer>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+
+// A catalogue built in the test: (context, source text) -> translation.
+class HashTranslator : public QTranslator
+{
+public:
+    void add(const char *context, const QString &source, const QString &translation)
+    {
+        m_texts.insert({QString::fromLatin1(context), source}, translation);
+    }
+    bool isEmpty() const override { return m_texts.isEmpty(); }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return m_texts.value({QString::fromLatin1(context), QString::fromUtf8(sourceText)});
+    }
+
+private:
+    QHash<QPair<QString, QString>, QString> m_texts;
+};
+
+// Acts on modal dialogs from inside their exec(). Each step waits until a
+// visible dialog of the named class is the active modal widget, then runs its
+// action on it. Actions run from a fresh single-shot timer, so an action that
+// opens a further modal dialog leaves the driver free to serve that one too.
+// A step that does not come within the time limit is reported, and every
+// modal dialog still open is hidden so that the test does not hang.
+class ModalDriver : public QObject
+{
+public:
+    using Action = std::function<void(QDialog *)>;
+
+    explicit ModalDriver(int limitMs = 5000)
+        : m_limitMs(limitMs)
+    {
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    }
+
+    ModalDriver &then(const char *className, Action action)
+    {
+        m_steps.append({QByteArray(className), std::move(action)});
+        return *this;
+    }
+    // Clicks the named button of the dialog, as a user would.
+    ModalDriver &click(const char *className, const char *buttonName)
+    {
+        const QString name = QString::fromLatin1(buttonName);
+        return then(className, [name](QDialog *dialog) { clickButton(dialog, name); });
+    }
+
+    void start()
+    {
+        m_elapsed.start();
+        m_timer.start();
+    }
+    bool finished() const { return m_next == m_steps.size() && !m_pending && m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+
+    static void clickButton(QWidget *dialog, const QString &name)
+    {
+        QAbstractButton *button = dialog->findChild<QAbstractButton *>(name);
+        if (!button) {
+            qWarning("no button %s in %s", qPrintable(name), dialog->metaObject()->className());
+            dialog->hide();
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private:
+    void poll()
+    {
+        if (m_pending)
+            return;
+        if (m_next == m_steps.size()) {
+            m_timer.stop();
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        const QByteArray &wanted = m_steps.at(m_next).first;
+        if (modal && modal->isVisible() && wanted == modal->metaObject()->className()) {
+            const Action action = m_steps.at(m_next).second;
+            ++m_next;
+            m_pending = true;
+            m_elapsed.restart();
+            QPointer<QDialog> target = qobject_cast<QDialog *>(modal);
+            QTimer::singleShot(0, this, [this, action, target] {
+                m_pending = false;
+                if (target)
+                    action(target);
+            });
+            return;
+        }
+        if (m_elapsed.elapsed() > m_limitMs) {
+            if (m_failure.isEmpty())
+                m_failure = QStringLiteral("step %1 (%2) never came").arg(m_next).arg(QString::fromLatin1(wanted));
+            if (modal)
+                modal->hide();
+            else
+                m_next = m_steps.size();
+        }
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_elapsed;
+    int m_limitMs;
+    QList<QPair<QByteArray, Action>> m_steps;
+    int m_next = 0;
+    bool m_pending = false;
+    QString m_failure;
+};
+
+// Counts how often widgets of one class are shown anywhere in the program.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(const char *className)
+        : m_className(className)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_className == watched->metaObject()->className())
+            ++m_count;
+        return false;
+    }
+
+private:
+    QByteArray m_className;
+    int m_count = 0;
+};
+
+// How many connections leave `sender`'s signal. QObject keeps the count to
+// itself; a pointer to its member taken through a subclass is allowed.
+struct ReceiverCount : QObject
+{
+    static int of(const QObject *sender, const char *signal)
+    {
+        int (QObject::*receivers)(const char *) const = &ReceiverCount::receivers;
+        return (sender->*receivers)(signal);
+    }
+};

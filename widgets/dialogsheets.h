@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+
+// The style sheets of the small dialogs. They select on the "class" property
+// (see kvSetStyleClass) and on object names; every image comes from the
+// built-in image folder.
+
+// White body under the dark title bar: the confirmation and question boxes.
+inline QString kvLightDialogSheet()
+{
+    return QStringLiteral(
+        ".title{background-color:#363738;}"
+        "QWidget{font-family:SimHei;}"
+        ".titleText{font-size:14px;color:rgba(254,254,254,1);}"
+        ".main{background-color:#ffffff;}"
+        ".mainText{font-family:SimHei;font-size:14px;color:#000000;}"
+        ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
+        ".mainBtn:pressed{background-color:#3C85B3;border-radius:4px;}"
+        ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
+        ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}");
+}
+
+// Dark body, with round indicators for radio buttons.
+inline QString kvDarkDialogSheet()
+{
+    return QStringLiteral(
+        ".title {\n"
+        "    background-color: #363738;\n"
+        "}\n"
+        "QWidget {\n"
+        "    font-family: SimHei;\n"
+        "}\n"
+        ".titleText {\n"
+        "    font-size: 14px;\n"
+        "    color: #999999;\n"
+        "}\n"
+        ".main {\n"
+        "    background-color: #2c2d2e;\n"
+        "}\n"
+        ".mainText {\n"
+        "    font-family: SimHei;\n"
+        "    font-size: 14px;\n"
+        "    color: #fefefe;\n"
+        "}\n"
+        ".mainBtn {\n"
+        "    background-color: #4e4f51;\n"
+        "    border-radius: 4px;\n"
+        "}\n"
+        ".mainBtn:pressed {\n"
+        "    background-color: #3C85B3;\n"
+        "    border-radius: 4px;\n"
+        "}\n"
+        ".close {\n"
+        "    background: url(:/Res_KV510/Images/small_close.png);\n"
+        "    border: inset;\n"
+        "}\n"
+        ".close:pressed {\n"
+        "    background: url(:/Res_KV510/Images/small_close_move.png);\n"
+        "    border: inset;\n"
+        "}\n"
+        ".rbtn::indicator::unchecked {\n"
+        "    background: url(:/Res_KV510/Images/delay_dot.png);\n"
+        "}\n"
+        ".rbtn::indicator::checked {\n"
+        "    background: url(:/Res_KV510/Images/delay_dot_click.png);\n"
+        "}\n");
+}
+
+// The free-link dialog: light grey title bar, white body, round balls.
+inline QString kvFreeLinkDialogSheet()
+{
+    return QStringLiteral(
+        ".title{background-color:rgba(240,240,240,1);}"
+        "QWidget{font-family:SimHei;}"
+        ".titleText{font-size:14px;color:black;}"
+        ".main{background-color:rgba(255,255,255,1);}"
+        ".mainText{font-family:SimHei;font-size:14px;color:black;}"
+        ".mainBtn{background-color:rgba(240,240,240,1);border-radius:4px;}"
+        ".mainBtn:pressed{background-color:rgba(249,97,215,1);}"
+        ".close{background:url(:/Res_KV510/Images/close_but.png);border:inset;}"
+        ".close:pressed{background:url(:/Res_KV510/Images/close_but_click.png);border:inset;}"
+        ".modesRBTN::indicator{width:36px;height:36px;}"
+        ".modesRBTN::indicator:unchecked{border-image:url(:/Res_KV510/Images/round_but.png);}"
+        ".modesRBTN::indicator:unchecked:pressed{border-image:url(:/Res_KV510/Images/round_but_click.png);}"
+        ".modesRBTN::indicator:checked{border-image:url(:/Res_KV510/Images/round_but_click.png);}"
+        "#main_btn_btn{border-image:url(:/Res_KV510/Images/confirm_but.png);}"
+        "#main_btn_btn:pressed{border-image:url(:/Res_KV510/Images/confirm_but_click.png);}"
+        ".FreeJoinBtn{border-image:url(:/Res_KV510/Images/round_but.png);}"
+        ".FreeJoinBtn:pressed{border-image:url(:/Res_KV510/Images/round_but_click.png);}");
+}
