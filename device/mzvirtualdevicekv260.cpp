@@ -237,13 +237,8 @@ void MZVirtualDeviceKV260::handleReply(ReplayResult *reply)
         if (request->segmentKind() == SegmentKind_Last)
             readAll(false);
         break;
-    case CMD::NoiseGateThreshold:
-        if (request->mode() == RequestMode_Read) {
-            if (const std::optional<float> level = kvNoiseGateFromReply(payload)) {
-                ApplyingDeviceData applying(this);
-                setAttributeValue(AttributeID_KV260_NoiseGateThreshold, QVariant(*level));
-            }
-        }
+    case CMD::NoiseGateThreshold: // the measured level
+        applyReadValue(*request, AttributeID_KV260_NoiseGateThreshold, kvNoiseGateFromReply(payload));
         break;
     case CMD::PollStatus:
         dealStatus(payload);
@@ -267,12 +262,7 @@ void MZVirtualDeviceKV260::handleReply(ReplayResult *reply)
     case CMD::SourceLevel:
         break;
     case CMD::MainVolume:
-        if (request->mode() == RequestMode_Read) {
-            if (const std::optional<float> volume = kvMainVolumeFromReply(payload)) {
-                ApplyingDeviceData applying(this);
-                setAttributeValue(AttributeID_KV260_MainVolume, QVariant(*volume));
-            }
-        }
+        applyReadValue(*request, AttributeID_KV260_MainVolume, kvMainVolumeFromReply(payload));
         break;
     case CMD::Identify:
         dealIdentification(payload);
@@ -296,6 +286,15 @@ void MZVirtualDeviceKV260::applyValues(const AttributeValueList &values)
 {
     for (const AttributeValue &v : values)
         setAttributeValue(v.id, v.value);
+}
+
+void MZVirtualDeviceKV260::applyReadValue(const MZRequestKV260 &request, quint16 id, const std::optional<float> &value)
+{
+    // Only the answer to a read carries the amplifier's value.
+    if (request.mode() != RequestMode_Read || !value)
+        return;
+    ApplyingDeviceData applying(this);
+    setAttributeValue(id, QVariant(*value));
 }
 
 void MZVirtualDeviceKV260::dealReadRecord(const MZRequestKV260 &request, const QByteArray &payload)

@@ -6,6 +6,8 @@
 
 #include <QBasicTimer>
 
+#include <optional>
+
 class QHID;
 class MZRequestKV260;
 class ReplayResultDataCRV1;
@@ -86,6 +88,7 @@ private:
     void dropLink();
     void updateLinkBlocks();
 
+    void applyReadValue(const MZRequestKV260 &request, quint16 id, const std::optional<float> &value);
     void dealReadRecord(const MZRequestKV260 &request, const QByteArray &payload);
     void dealConnection(const MZRequestKV260 &request, const ReplayResultDataCRV1 &data);
     void dealStatus(const QByteArray &payload);

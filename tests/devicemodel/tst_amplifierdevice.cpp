@@ -189,7 +189,7 @@ void TestAmplifierDevice::connectSequence()
     QCOMPARE(qobject_cast<MZDeviceAttributeMode *>(rig.device->findAttribute(AttributeID_KV260_Mode))->currentMode(), 1);
     QCOMPARE(rig.value(channelId(2, AttributeID_KV260_ChannelGain)).toFloat(), -6.5f);
     QCOMPARE(rig.value(channelId(4, AttributeID_KV260_InputRouting)).toInt(), 8);
-    QCOMPARE(rig.value(channelId(6, AttributeID_KV260_ChannelEQBand + 30)).value<EQPointValue>().frequency, 20000.0f);
+    QCOMPARE(float(rig.value(channelId(6, AttributeID_KV260_ChannelEQBand + 30)).value<EQPointValue>().frequency), 20000.0f);
     QVERIFY(rig.value(AttributeID_KV260_SystemEQPass).toBool());
     QCOMPARE(rig.device->playSourceType(), 0);
     QVERIFY(rig.device->isSceneModified()); // the amplifier's values replaced the empty model
@@ -363,8 +363,8 @@ void TestAmplifierDevice::scenePushedOnline()
     QCOMPARE(rig.value(channelId(1, AttributeID_KV260_ChannelHPF)).value<EQPointValueSlope>(), highPass);
     QCOMPARE(rig.value(channelId(2, AttributeID_KV260_ChannelGain)).toFloat(), -6.5f);
     const EQPointValue band5 = rig.value(channelId(3, AttributeID_KV260_ChannelEQBand + 4)).value<EQPointValue>();
-    QCOMPARE(band5.gain, 3.5f);
-    QCOMPARE(band5.q, 2.5f);
+    QCOMPARE(float(band5.gain), 3.5f); // copied out: the record is packed
+    QCOMPARE(float(band5.q), 2.5f);
     QCOMPARE(rig.value(channelId(3, AttributeID_KV260_ChannelDEQMode)).toInt(), 2); // not in the amplifier's record
 }
 
@@ -526,7 +526,7 @@ void TestAmplifierDevice::resets()
     QCOMPARE(rig.wire(from), wire);
     QCOMPARE(rig.value(channelId(2, AttributeID_KV260_InputRouting)).toInt(), routingCh2);
     QCOMPARE(rig.value(channelId(2, AttributeID_KV260_ChannelGain)).toFloat(), gainCh2);
-    QCOMPARE(rig.value(channelId(2, AttributeID_KV260_ChannelEQBand)).value<EQPointValue>().gain, band1GainCh2);
+    QCOMPARE(float(rig.value(channelId(2, AttributeID_KV260_ChannelEQBand)).value<EQPointValue>().gain), band1GainCh2);
 }
 
 void TestAmplifierDevice::blockedFollowersDoNotSend()

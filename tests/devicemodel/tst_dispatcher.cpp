@@ -53,25 +53,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return describeValue(a) == describeValue(b);
 }
 
-EQPointValue band(float hz, float gain, float q, quint8 type = 0)
-{
-    EQPointValue p;
-    p.type = type;
-    p.frequency = hz;
-    p.gain = gain;
-    p.q = q;
-    return p;
-}
-
-EQPointValueSlope slope(float hz, quint8 slopeType, quint8 curve)
-{
-    EQPointValueSlope s;
-    s.frequency = hz;
-    s.slopeType = slopeType;
-    s.curveType = curve;
-    return s;
-}
-
 const QStringList kReadAll = {"R0.4:01", "R0.4:02", "R0.4:03", "R0.4:04", "R0.4:05", "R0.4:06"};
 const QStringList kReadAllWithSystem = {"R0.4:01", "R0.4:00", "R0.4:02", "R0.4:03",
                                         "R0.4:04", "R0.4:05", "R0.4:06"};
@@ -124,18 +105,18 @@ void TestDispatcher::channelRecord_data()
     QTest::newRow("gain") << 3 << floatBytes(-7.5f) << 3 << v(-7.5f);
     QTest::newRow("NaN gain") << 3 << floatBytes(NaN) << 3 << v(0.0f);
     QTest::newRow("infinite delay") << 7 << floatBytes(Inf) << 4 << v(0.0f);
-    QTest::newRow("high-pass") << 11 << hex("0000a042" "0502") << 5 << v(slope(80.0f, 5, 2));
-    QTest::newRow("NaN high-pass") << 11 << floatBytes(NaN) << 5 << v(slope(19.6f, 3, 0));
-    QTest::newRow("high-pass below range") << 11 << floatBytes(5.0f) << 5 << v(slope(19.6f, 3, 0));
-    QTest::newRow("NaN low-pass") << 17 << floatBytes(NaN) << 6 << v(slope(19.7f, 3, 1));
-    QTest::newRow("low-pass above range") << 17 << floatBytes(30000.0f) << 6 << v(slope(20600.0f, 3, 1));
+    QTest::newRow("high-pass") << 11 << hex("0000a042" "0502") << 5 << v(EQPointValueSlope{80.0f, 5, 2});
+    QTest::newRow("NaN high-pass") << 11 << floatBytes(NaN) << 5 << v(EQPointValueSlope{19.6f, 3, 0});
+    QTest::newRow("high-pass below range") << 11 << floatBytes(5.0f) << 5 << v(EQPointValueSlope{19.6f, 3, 0});
+    QTest::newRow("NaN low-pass") << 17 << floatBytes(NaN) << 6 << v(EQPointValueSlope{19.7f, 3, 1});
+    QTest::newRow("low-pass above range") << 17 << floatBytes(30000.0f) << 6 << v(EQPointValueSlope{20600.0f, 3, 1});
     QTest::newRow("EQ pass") << 23 << hex("01") << 7 << v(true);
-    QTest::newRow("gain code 120, Q code 10") << 24 << hex("0000a041" "780a") << 8 << v(band(20.0f, 0.0f, 1.0f));
-    QTest::newRow("gain code 0") << 24 << hex("0000a041" "000a") << 8 << v(band(20.0f, -12.0f, 1.0f));
-    QTest::newRow("gain code 255") << 24 << hex("0000a041" "ff0a") << 8 << v(band(20.0f, 13.5f, 1.0f));
-    QTest::newRow("Q code 25") << 24 << hex("0000a041" "7819") << 8 << v(band(20.0f, 0.0f, 2.5f));
-    QTest::newRow("Q code 0 kept drawable") << 24 << hex("0000a041" "7800") << 8 << v(band(20.0f, 0.0f, 0.4f));
-    QTest::newRow("NaN band frequency") << 24 + 6 * 30 << floatBytes(NaN) << 38 << v(band(19.7f, 0.0f, 1.0f));
+    QTest::newRow("gain code 120, Q code 10") << 24 << hex("0000a041" "780a") << 8 << v(EQPointValue{0, 0, 20.0f, 0.0f, 1.0f});
+    QTest::newRow("gain code 0") << 24 << hex("0000a041" "000a") << 8 << v(EQPointValue{0, 0, 20.0f, -12.0f, 1.0f});
+    QTest::newRow("gain code 255") << 24 << hex("0000a041" "ff0a") << 8 << v(EQPointValue{0, 0, 20.0f, 13.5f, 1.0f});
+    QTest::newRow("Q code 25") << 24 << hex("0000a041" "7819") << 8 << v(EQPointValue{0, 0, 20.0f, 0.0f, 2.5f});
+    QTest::newRow("Q code 0 kept drawable") << 24 << hex("0000a041" "7800") << 8 << v(EQPointValue{0, 0, 20.0f, 0.0f, 0.4f});
+    QTest::newRow("NaN band frequency") << 24 + 6 * 30 << floatBytes(NaN) << 38 << v(EQPointValue{0, 0, 19.7f, 0.0f, 1.0f});
 }
 
 void TestDispatcher::channelRecord()
@@ -158,13 +139,13 @@ void TestDispatcher::channelRecord()
 void TestDispatcher::channelRecordLeavesDynamicEQAndResetsBandTypes()
 {
     TestableKV260 device;
-    device.set(channelId(3, 9), QVariant::fromValue(band(25.0f, 2.0f, 3.0f, NormalEQPointType_HighShelf)));
+    device.set(channelId(3, 9), QVariant::fromValue(EQPointValue{0, NormalEQPointType_HighShelf, 25.0f, 2.0f, 3.0f}));
     device.set(channelId(3, 39), 2);
-    device.set(channelId(3, 41), QVariant::fromValue(band(1000.0f, -3.0f, 2.0f)));
+    device.set(channelId(3, 41), QVariant::fromValue(EQPointValue{0, 0, 1000.0f, -3.0f, 2.0f}));
     device.reply(0, 4, 3, RequestMode_Read, ReplyStatus_None, deviceRecord());
-    QCOMPARE(device.attributeValue(channelId(3, 9)).value<EQPointValue>(), band(25.0f, 0.0f, 1.0f));
+    QCOMPARE(device.attributeValue(channelId(3, 9)).value<EQPointValue>(), (EQPointValue{0, 0, 25.0f, 0.0f, 1.0f}));
     QCOMPARE(device.attributeValue(channelId(3, 39)).toInt(), 2);
-    QCOMPARE(device.attributeValue(channelId(3, 41)).value<EQPointValue>(), band(1000.0f, -3.0f, 2.0f));
+    QCOMPARE(device.attributeValue(channelId(3, 41)).value<EQPointValue>(), (EQPointValue{0, 0, 1000.0f, -3.0f, 2.0f}));
 }
 
 // Short, long, empty and refused replies: nothing decodes, nothing is

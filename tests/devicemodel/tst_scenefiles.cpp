@@ -1,13 +1,13 @@
 #include "devicetestsupport.h"
 #include "kvresources.h"
 #include "sceneimage.h"
+#include "scenetestdata.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
 #include <limits>
 
 // Scene files while no amplifier is connected: saving writes the model's
@@ -35,40 +35,9 @@ QByteArray factoryScene()
     return readFile(QStringLiteral(":/Res_KV510/default.sce"));
 }
 
-// A scene that uses every field, each value inside the range the model keeps.
-QByteArray variedScene()
-{
-    SceneImage image = kvFactorySceneImage();
-    for (int k = 0; k < 6; ++k) {
-        ChannelRecord &c = image.channels[k];
-        c.inputRouting = quint8(0x0F - k);
-        c.mute = k % 2;
-        c.phase = (k + 1) % 2;
-        c.gain = -1.5f * k;
-        c.delay = 0.25f * k;
-        c.highPass = {40.0f + k, quint8(k), 2};
-        c.lowPass = {12000.0f - k, quint8(7 - k), 1};
-        c.eqPass = k == 3;
-        for (int b = 0; b < 31; ++b) {
-            EQPointValue &band = c.eqBands[b];
-            band.reserved = quint8(b);
-            band.type = quint8(b % 3);
-            band.gain = 0.5f * (b - 15);
-            band.q = 0.4f + 0.6f * b;
-        }
-        for (int d = 0; d < 3; ++d) {
-            c.deqBands[d].mode = quint8(d);
-            c.deqBands[d].level = -30.0f + d;
-            c.deqBands[d].point = EQPointValue{0, 1, 500.0f * (d + 1), 3.0f, 2.0f};
-        }
-    }
-    return kvRecordBytes(image);
-}
-
 QByteArray withFloat(QByteArray bytes, int at, float v)
 {
-    std::memcpy(bytes.data() + at, &v, 4);
-    return bytes;
+    return bytes.replace(at, 4, QByteArray(reinterpret_cast<const char *>(&v), 4));
 }
 
 } // namespace
@@ -109,7 +78,7 @@ void TestSceneFiles::factorySceneSavesByteForByte()
 
 void TestSceneFiles::loadThenSaveGivesTheSameBytes()
 {
-    const QByteArray scene = variedScene();
+    const QByteArray scene = kvRecordBytes(busyScene());
     QVERIFY(writeFile(path("in.sce"), scene));
 
     MZVirtualDeviceKV260 device;
@@ -136,7 +105,7 @@ void TestSceneFiles::badFiles_data()
     QTest::addColumn<bool>("loads");
     QTest::addColumn<int>("gainCh1"); // expected CH1 gain after loading, tenths of a dB
 
-    const QByteArray scene = withFloat(variedScene(), 5 + 3, -4.5f);
+    const QByteArray scene = withFloat(kvRecordBytes(busyScene()), 5 + 3, -4.5f);
     QTest::newRow("3094 bytes") << scene.left(3094) << false << 0;
     QTest::newRow("3096 bytes") << scene + 'x' << false << 0;
     QTest::newRow("empty") << QByteArray() << false << 0;

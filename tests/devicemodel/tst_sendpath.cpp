@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 // From attribute changes to requests: the send and read paths, the
 // scene-modified flag and the blocking of channels that follow a link.
 

@@ -338,20 +338,20 @@ void TestResources::factoryScene()
         QCOMPARE(ch.inputRouting, routing[c]);
         QCOMPARE(ch.mute, quint8(0));
         QCOMPARE(ch.phase, quint8(0));
-        QCOMPARE(ch.gain, 0.0f);
-        QCOMPARE(ch.delay, 0.0f);
-        QCOMPARE(ch.highPass.frequency, 19.6f);
+        QCOMPARE(float(ch.gain), 0.0f);
+        QCOMPARE(float(ch.delay), 0.0f);
+        QCOMPARE(float(ch.highPass.frequency), 19.6f);
         QCOMPARE(ch.highPass.slopeType, quint8(3));
         QCOMPARE(ch.highPass.curveType, quint8(0));
-        QCOMPARE(ch.lowPass.frequency, 20600.0f);
+        QCOMPARE(float(ch.lowPass.frequency), 20600.0f);
         QCOMPARE(ch.lowPass.slopeType, quint8(3));
         QCOMPARE(ch.lowPass.curveType, quint8(1));
         QCOMPARE(ch.eqPass, quint8(0));
         for (int b = 0; b < 31; ++b) {
             QCOMPARE(ch.eqBands[b].type, quint8(0));
-            QCOMPARE(ch.eqBands[b].frequency, centres[b]);
-            QCOMPARE(ch.eqBands[b].gain, 0.0f);
-            QCOMPARE(ch.eqBands[b].q, 1.0f);
+            QCOMPARE(float(ch.eqBands[b].frequency), centres[b]);
+            QCOMPARE(float(ch.eqBands[b].gain), 0.0f);
+            QCOMPARE(float(ch.eqBands[b].q), 1.0f);
         }
         const QByteArray deq(reinterpret_cast<const char *>(ch.deqBands), int(sizeof ch.deqBands));
         QCOMPARE(deq, QByteArray(int(sizeof ch.deqBands), '\0'));
