@@ -45,9 +45,7 @@ QVariant MZVirtualDevice::attributeValue(quint16 id) const
 
 void MZVirtualDevice::setAttributeValue(quint16 id, const QVariant &value)
 {
-    // A copy: setting a value may run code that looks at the list.
-    const QList<MZDeviceAttribute *> list = m_attributes;
-    for (MZDeviceAttribute *attribute : list)
+    for (MZDeviceAttribute *attribute : qAsConst(m_attributes))
         if (attribute->id() == id)
             attribute->mSetValue(value);
 }

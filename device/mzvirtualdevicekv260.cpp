@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QTimerEvent>
+#include <QVector>
 
 namespace CMD = CommunicationCMD_System;
 

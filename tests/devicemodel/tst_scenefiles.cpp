@@ -1,4 +1,5 @@
 #include "devicetestsupport.h"
+#include "kv260amplifier.h"
 #include "kvresources.h"
 #include "sceneimage.h"
 #include "scenetestdata.h"
@@ -74,6 +75,8 @@ void TestSceneFiles::factorySceneSavesByteForByte()
     QCOMPARE(saved.size(), 3095);
     QVERIFY(saved.startsWith("WR510"));
     QCOMPARE(saved, factory);
+    // The simulated amplifier spells the factory scene out on its own.
+    QCOMPARE(saved, simamp::KV260Amplifier::factoryScene());
 }
 
 void TestSceneFiles::loadThenSaveGivesTheSameBytes()
