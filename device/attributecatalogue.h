@@ -143,6 +143,38 @@ struct AttributeCommand
     bool operator!=(const AttributeCommand &o) const { return !(*this == o); }
 };
 
+// Command groups: 0 the system, k (1 to 6) channel k with code = offset.
+constexpr quint8 CommunicationCMDGroup_System = 0;
+
+// The codes of the system commands that the device model acts on.
+namespace CommunicationCMD_System {
+enum Code : quint8 {
+    ReadAgain = 0,          // answered by re-reading the channel records
+    FactoryReset = 1,
+    ResetOutput = 2,
+    Connection = 3,
+    ReadRecord = 4,         // value 0 the system record, k channel k's record
+    SceneData = 5,
+    Mode = 6,
+    EQReset = 7,
+    Identify = 9,
+    TransferProgress = 10,
+    MainVolume = 12,
+    NoiseGateThreshold = 18,
+    PollStatus = 21,        // a read of id 21's command with no value
+    ActivationDEQ = 22,
+    EQResetM1 = 23,
+    SourceLevel = 25,       // ids 25 and 28
+    JointAdjustFront = 29,
+    JointAdjustRear = 30,
+    JointAdjustCenterSub = 31,
+    JointAdjustAll = 32,
+    FreeLink = 33,
+    CallModeName = 94,
+    SaveModeName = 95,
+};
+} // namespace CommunicationCMD_System
+
 // The command of every id 0 to 330: group first, then code. Ids 25 and 28
 // share (0, 25); no id uses code 38 of group 0.
 extern const quint8 AttributeCMDTable_KV260[kKV260CommandCount][2];

@@ -89,11 +89,13 @@ void CommunicationRule::send(MZRequest *request)
 // 2. Nothing is queued on a device that is not open.
 // 3. Reads and requests marked no-merge are appended.
 // 4. A write is stamped with the clock. If the newest queued request of the
-//    same command is a stamped write at most one coalescing window older, the
-//    new write takes its place and its stamp (a dragged slider sends its
-//    latest value, and still one value per window); otherwise it is appended.
-//    Older requests of the command are never looked at, and a write never
-//    stands in for a read or a piece of a transfer.
+//    same command is a stamped write of the same setting at most one
+//    coalescing window older, the new write takes its place and its stamp (a
+//    dragged slider sends its latest value, and still one value per window);
+//    otherwise it is appended. Older requests of the command are never looked
+//    at, a write never stands in for a read or a piece of a transfer, and
+//    never for a write of another setting that shares its command: both
+//    values must reach the amplifier, in the order they were made.
 // 5. If the line is idle, the first queued request goes out.
 void CommunicationRule::enqueue(MZRequest *request)
 {
@@ -121,7 +123,7 @@ void CommunicationRule::enqueue(MZRequest *request)
             }
         }
         MZRequest *queued = newest >= 0 ? m_queue.at(newest) : nullptr;
-        if (queued && queued->hasTimeStamp()
+        if (queued && queued->hasTimeStamp() && queued->attributeId() == request->attributeId()
             && request->timeStamp() - queued->timeStamp() <= kvplatform::intervals().coalesceWindow) {
             request->setTimeStamp(queued->timeStamp());
             m_queue[newest] = request;

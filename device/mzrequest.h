@@ -112,6 +112,12 @@ public:
     int timeout() const { return m_timeout; }
     void setTimeout(int ms) { m_timeout = ms; }
 
+    // The device setting the request carries, -1 for none (record reads,
+    // keep-alives). Two settings may share one command; the queue merges a
+    // write only into a queued write of the same setting.
+    int attributeId() const { return m_attributeId; }
+    void setAttributeId(int id) { m_attributeId = id; }
+
 protected:
     void setCommandObject(std::unique_ptr<MZRequestCMD> command) { m_command = std::move(command); }
 
@@ -125,6 +131,7 @@ private:
     int m_mode = RequestMode_Write;
     bool m_noMerge = false;
     int m_timeout = -1;
+    int m_attributeId = -1;
     int m_segmentKind = SegmentKind_None;
 };
 

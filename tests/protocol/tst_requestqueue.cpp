@@ -111,8 +111,9 @@ private slots:
 };
 
 // Steps "t:K:g.c:v" (K: W write, R read, N no-merge write, S a write of 400
-// bytes, which travels as a header and three pieces) on a busy line;
-// the resulting queue as describeQueue writes it.
+// bytes, which travels as a header and three pieces), optionally ":a" for the
+// setting (attribute id) a write carries, on a busy line; the resulting queue
+// as describeQueue writes it.
 void TestRequestQueue::coalescing_data()
 {
     QTest::addColumn<QString>("steps");
@@ -135,6 +136,12 @@ void TestRequestQueue::coalescing_data()
         << "0:W:0.3:0 10:W:0.3:102 20:W:0.3:1" << "0.3=17@- 0.3=102@- 0.3=170@-";
     QTest::newRow("a keep-alive never swallows a queued disconnect")
         << "0:W:0.3:1 5:W:0.3:102" << "0.3=170@- 0.3=102@-";
+    QTest::newRow("two settings sharing a command never merge")
+        << "0:W:0.25:1:25 10:W:0.25:2:28" << "0.25=1@0 0.25=2@10";
+    QTest::newRow("one setting of a shared command still merges")
+        << "0:W:0.25:1:28 10:W:0.25:3:28" << "0.25=3@0";
+    QTest::newRow("the other setting's write in between keeps the order")
+        << "0:W:0.25:1:25 10:W:0.25:2:28 20:W:0.25:0:25" << "0.25=1@0 0.25=2@10 0.25=0@20";
 }
 
 void TestRequestQueue::coalescing()
@@ -153,6 +160,8 @@ void TestRequestQueue::coalescing()
         auto *r = new MZRequestKV260(quint8(cmd.at(0).toInt()), quint8(cmd.at(1).toInt()), value,
                                      f.at(1) == QLatin1String("R") ? RequestMode_Read : RequestMode_Write);
         r->setNoMerge(f.at(1) == QLatin1String("N"));
+        if (f.size() > 4)
+            r->setAttributeId(f.at(4).toInt());
         bench.rule.enqueue(r);
     }
     QCOMPARE(describeQueue(bench.rule), queue);

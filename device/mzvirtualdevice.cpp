@@ -1,0 +1,215 @@
+#include "mzvirtualdevice.h"
+
+#include "communicationrule.h"
+#include "mzdeviceattribute.h"
+
+#include <QFile>
+#include <QMetaMethod>
+#include <QSaveFile>
+
+#include <memory>
+
+MZExeResult::MZExeResult(MZDeviceAttribute *attribute, int result, int value)
+    : m_attribute(attribute), m_result(result), m_value(value)
+{
+}
+
+MZExeResult::~MZExeResult() = default;
+
+// ---------------------------------------------------------------------------
+
+MZVirtualDevice::MZVirtualDevice(QObject *parent)
+    : QObject(parent)
+{
+}
+
+MZVirtualDevice::~MZVirtualDevice()
+{
+    qDeleteAll(m_attributes);
+    m_attributes.clear();
+}
+
+MZDeviceAttribute *MZVirtualDevice::findAttribute(quint16 id) const
+{
+    for (MZDeviceAttribute *attribute : m_attributes)
+        if (attribute->id() == id)
+            return attribute;
+    return nullptr;
+}
+
+QVariant MZVirtualDevice::attributeValue(quint16 id) const
+{
+    const MZDeviceAttribute *attribute = findAttribute(id);
+    return attribute ? attribute->value() : QVariant();
+}
+
+void MZVirtualDevice::setAttributeValue(quint16 id, const QVariant &value)
+{
+    for (MZDeviceAttribute *attribute : qAsConst(m_attributes))
+        if (attribute->id() == id)
+            attribute->mSetValue(value);
+}
+
+void MZVirtualDevice::setAttributeValue(quint16 id, int value)
+{
+    setAttributeValue(id, QVariant(value));
+}
+
+MZDeviceAttribute *MZVirtualDevice::addAttribute(quint16 id)
+{
+    auto *attribute = new MZDeviceAttribute(id);
+    appendAttribute(attribute, true, true);
+    return attribute;
+}
+
+void MZVirtualDevice::appendAttribute(MZDeviceAttribute *attribute, bool readable, bool writable)
+{
+    m_attributes.append(attribute);
+    if (writable)
+        connect(attribute, qOverload<MZDeviceAttribute *>(&MZDeviceAttribute::mValueChanged), this,
+                &MZVirtualDevice::mSendCMD);
+    if (readable)
+        connect(attribute, &MZDeviceAttribute::mUpdateRequest, this, &MZVirtualDevice::mSendGetCMD);
+}
+
+// ---------------------------------------------------------------------------
+// Send and read paths
+
+void MZVirtualDevice::mSendCMD(MZDeviceAttribute *pda)
+{
+    if (!pda)
+        return;
+    // Every change passes here first, also those that are not sent: this is
+    // where the model notices that the scene was modified.
+    attributeChanged(pda);
+    if (m_applyingDeviceData)
+        return; // a value that came from the amplifier goes no further
+    if (m_linkState != LinkState_Connected && !allowedWhileDisconnected(pda))
+        return;
+    if (pda->isSendBlocked())
+        return; // its channel follows another one, which the amplifier copies
+    enqueue(createRequest(pda, RequestMode_Write));
+}
+
+void MZVirtualDevice::mSendGetCMD(MZDeviceAttribute *pda)
+{
+    if (!pda || m_linkState != LinkState_Connected)
+        return;
+    enqueue(createRequest(pda, RequestMode_Read));
+}
+
+void MZVirtualDevice::enqueue(MZRequest *request)
+{
+    if (!request)
+        return;
+    if (!m_communicationRule) {
+        delete request;
+        return;
+    }
+    m_communicationRule->enqueue(request);
+}
+
+void MZVirtualDevice::mSlotDealResult(ReplayResult *pReplayResult)
+{
+    const std::unique_ptr<ReplayResult> reply(pReplayResult);
+    if (reply)
+        handleReply(reply.get());
+}
+
+void MZVirtualDevice::mSlotConnect()
+{
+    connectDevice();
+}
+
+void MZVirtualDevice::mSlotDisConnect()
+{
+    disconnectDevice();
+}
+
+void MZVirtualDevice::emitResult(quint16 attributeId, int result, int value)
+{
+    auto *exeResult = new MZExeResult(findAttribute(attributeId), result, value);
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MZVirtualDevice::mDealResult))) {
+        delete exeResult; // nobody to own it
+        return;
+    }
+    emit mDealResult(exeResult);
+}
+
+// ---------------------------------------------------------------------------
+// Scene files
+
+bool MZVirtualDevice::saveSceneFile(const QString &path)
+{
+    // Written to a temporary file that replaces the target only once every
+    // byte is on disk: a failed save never leaves a truncated scene behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray image = sceneData();
+    if (file.write(image) != image.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    m_sceneModified = false;
+    return true;
+}
+
+bool MZVirtualDevice::loadSceneFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    // While linked the amplifier takes the scene, and the attributes follow
+    // the records read back afterwards.
+    return m_linkState == LinkState_Connected ? sendScene(data) : loadScene(data);
+}
+
+// ---------------------------------------------------------------------------
+// Model-specific operations: nothing here
+
+MZRequest *MZVirtualDevice::createRequest(MZDeviceAttribute *, int)
+{
+    return nullptr;
+}
+
+void MZVirtualDevice::connectDevice()
+{
+}
+
+void MZVirtualDevice::disconnectDevice()
+{
+}
+
+void MZVirtualDevice::handleReply(ReplayResult *)
+{
+}
+
+bool MZVirtualDevice::allowedWhileDisconnected(MZDeviceAttribute *)
+{
+    return false;
+}
+
+QByteArray MZVirtualDevice::sceneData()
+{
+    return {};
+}
+
+bool MZVirtualDevice::loadScene(const QByteArray &)
+{
+    return false;
+}
+
+bool MZVirtualDevice::sendScene(const QByteArray &)
+{
+    return false;
+}
+
+void MZVirtualDevice::attributeChanged(MZDeviceAttribute *)
+{
+}

@@ -1,0 +1,179 @@
+#include "devicetestsupport.h"
+#include "kv260amplifier.h"
+#include "kvresources.h"
+#include "sceneimage.h"
+#include "scenetestdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+// Scene files while no amplifier is connected: saving writes the model's
+// scene, loading decodes a file into the model, and bad files change nothing.
+
+namespace {
+
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray factoryScene()
+{
+    kvInitResources();
+    return readFile(QStringLiteral(":/Res_KV510/default.sce"));
+}
+
+QByteArray withFloat(QByteArray bytes, int at, float v)
+{
+    return bytes.replace(at, 4, QByteArray(reinterpret_cast<const char *>(&v), 4));
+}
+
+} // namespace
+
+class TestSceneFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void factorySceneSavesByteForByte();
+    void loadThenSaveGivesTheSameBytes();
+    void badFiles_data();
+    void badFiles();
+    void failedSaveKeepsTheSceneModified_data();
+    void failedSaveKeepsTheSceneModified();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestSceneFiles::factorySceneSavesByteForByte()
+{
+    const QByteArray factory = factoryScene();
+    QCOMPARE(factory.size(), 3095);
+
+    MZVirtualDeviceKV260 device;
+    QVERIFY(device.loadSceneFile(QStringLiteral(":/Res_KV510/default.sce")));
+    QVERIFY(device.isSceneModified());
+    device.clearSceneModified();
+    QVERIFY(device.saveSceneFile(path("factory.sce")));
+    const QByteArray saved = readFile(path("factory.sce"));
+    QCOMPARE(saved.size(), 3095);
+    QVERIFY(saved.startsWith("WR510"));
+    QCOMPARE(saved, factory);
+    // The simulated amplifier spells the factory scene out on its own.
+    QCOMPARE(saved, simamp::KV260Amplifier::factoryScene());
+}
+
+void TestSceneFiles::loadThenSaveGivesTheSameBytes()
+{
+    const QByteArray scene = kvRecordBytes(busyScene());
+    QVERIFY(writeFile(path("in.sce"), scene));
+
+    MZVirtualDeviceKV260 device;
+    QVERIFY(device.loadSceneFile(path("in.sce")));
+    QVERIFY(device.isSceneModified());
+    QVERIFY(device.saveSceneFile(path("out.sce")));
+    QVERIFY(!device.isSceneModified());
+    QCOMPARE(readFile(path("out.sce")), scene);
+
+    // Saving again over the file rewrites it whole.
+    device.findAttribute(channelId(2, AttributeID_KV260_ChannelGain))->mSetValue(-20.0f);
+    QVERIFY(device.saveSceneFile(path("out.sce")));
+    const QByteArray again = readFile(path("out.sce"));
+    QCOMPARE(again.size(), 3095);
+    QCOMPARE(again, withFloat(scene, 5 + 515 + 3, -20.0f));
+}
+
+// Offline: a file of any size but 3095 bytes is refused and changes nothing;
+// a scene with broken numbers or another magic loads, broken numbers made
+// harmless. (Online, see the amplifier device's tests.)
+void TestSceneFiles::badFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("gainCh1"); // expected CH1 gain after loading, tenths of a dB
+
+    const QByteArray scene = withFloat(kvRecordBytes(busyScene()), 5 + 3, -4.5f);
+    QTest::newRow("3094 bytes") << scene.left(3094) << false << 0;
+    QTest::newRow("3096 bytes") << scene + 'x' << false << 0;
+    QTest::newRow("empty") << QByteArray() << false << 0;
+    QTest::newRow("twice a scene") << scene + scene << false << 0;
+    QByteArray broken = withFloat(scene, 5 + 3, NaN);     // CH1 gain
+    broken = withFloat(broken, 5 + 11, NaN);              // CH1 high-pass
+    broken = withFloat(broken, 5 + 515 + 24 + 6, NaN);    // CH2 band 1 gain
+    broken = withFloat(broken, 5 + 515 + 24 + 10, std::numeric_limits<float>::infinity()); // its Q
+    broken = withFloat(broken, 5 + 2 * 515 + 459, NaN);   // CH3 dynamic-EQ level
+    QTest::newRow("NaN fields") << broken << true << 0;
+    QByteArray foreign = scene;
+    foreign.replace(0, 5, "UV510");
+    QTest::newRow("another magic") << foreign << true << -45;
+}
+
+void TestSceneFiles::badFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loads);
+    QFETCH(int, gainCh1);
+
+    MZVirtualDeviceKV260 device;
+    QVERIFY(device.loadSceneFile(QStringLiteral(":/Res_KV510/default.sce")));
+    device.clearSceneModified();
+    const QStringList before = snapshot(device);
+    QVERIFY(writeFile(path("bad.sce"), bytes));
+
+    QCOMPARE(device.loadSceneFile(path("bad.sce")), loads);
+    if (!loads) {
+        QCOMPARE(snapshot(device), before);
+        QVERIFY(!device.isSceneModified());
+        return;
+    }
+    QString where;
+    QVERIFY2(allFinite(device, &where), qPrintable(where));
+    QCOMPARE(qRound(device.attributeValue(channelId(1, AttributeID_KV260_ChannelGain)).toFloat() * 10), gainCh1);
+    QCOMPARE(device.attributeValue(channelId(2, AttributeID_KV260_InputRouting)).toInt(), 0x0E);
+    QVERIFY(device.isSceneModified());
+}
+
+void TestSceneFiles::failedSaveKeepsTheSceneModified_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("folder that does not exist") << QStringLiteral("missing/scene.sce");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("no name") << QString();
+}
+
+void TestSceneFiles::failedSaveKeepsTheSceneModified()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
+
+    MZVirtualDeviceKV260 device;
+    device.findAttribute(channelId(1, AttributeID_KV260_ChannelGain))->mSetValue(-3.0f);
+    QVERIFY(device.isSceneModified());
+    const QString file = target.isEmpty() ? QString() : dir.filePath(target);
+    QVERIFY(!device.saveSceneFile(file));
+    QVERIFY(device.isSceneModified());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList()); // no partial file left behind
+
+    // A missing file is no scene either.
+    QVERIFY(!device.loadSceneFile(dir.filePath("missing.sce")));
+}
+
+QTEST_GUILESS_MAIN(TestSceneFiles)
+#include "tst_scenefiles.moc"
