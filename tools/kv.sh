@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and starts the program or runs the tests.
 #   bash tools/kv.sh start      install, build into build/, start build/kv260-tuning
-#   bash tools/kv.sh test       install, build into build/, run the whole test suite
+#   bash tools/kv.sh test       install, build into build/, run the whole test suite, including
+#                               the hidraw tests inside a small virtual machine (tools/vmtest.sh)
 #   bash tools/kv.sh sanitize   the same tests built with AddressSanitizer and UBSan (build-asan/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools libudev-dev libbenchmark-dev
           fonts-dejavu-core)
+# The tests of the hidraw path boot the Debian kernel under qemu with udevd.
+TEST_PACKAGES=(linux-image-amd64 qemu-system-x86 busybox-static udev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -52,6 +55,7 @@ build() { # <dir> [cmake args...]
 
 run_tests() { # <dir>
     (cd "$1" && ctest --output-on-failure -j "$(nproc)")
+    ctest --test-dir "$1/vmtests" --output-on-failure --no-tests=error
 }
 
 case "${1:-}" in
@@ -62,12 +66,12 @@ start)
     exec build/kv260-tuning
     ;;
 test)
-    install_packages
+    install_packages "${TEST_PACKAGES[@]}"
     build build
     run_tests build
     ;;
 sanitize)
-    install_packages
+    install_packages "${TEST_PACKAGES[@]}"
     build build-asan -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF
     run_tests build-asan
     ;;

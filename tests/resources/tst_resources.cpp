@@ -319,6 +319,15 @@ void TestResources::imagesAreReproducible()
     QVERIFY(compared > 0);
 }
 
+namespace {
+// The scene's records are packed: compare copies, never references into them.
+template <typename T>
+T copy(T v)
+{
+    return v;
+}
+} // namespace
+
 void TestResources::factoryScene()
 {
     QFile scene(QStringLiteral(":/Res_KV510/default.sce"));
@@ -335,23 +344,23 @@ void TestResources::factoryScene()
                                3150, 4000, 5000,  6300, 8000, 10000, 12500, 16000, 20000};
     for (int c = 0; c < 6; ++c) {
         const ChannelRecord &ch = image->channels[c];
-        QCOMPARE(ch.inputRouting, routing[c]);
-        QCOMPARE(ch.mute, quint8(0));
-        QCOMPARE(ch.phase, quint8(0));
-        QCOMPARE(ch.gain, 0.0f);
-        QCOMPARE(ch.delay, 0.0f);
-        QCOMPARE(ch.highPass.frequency, 19.6f);
-        QCOMPARE(ch.highPass.slopeType, quint8(3));
-        QCOMPARE(ch.highPass.curveType, quint8(0));
-        QCOMPARE(ch.lowPass.frequency, 20600.0f);
-        QCOMPARE(ch.lowPass.slopeType, quint8(3));
-        QCOMPARE(ch.lowPass.curveType, quint8(1));
-        QCOMPARE(ch.eqPass, quint8(0));
+        QCOMPARE(copy(ch.inputRouting), routing[c]);
+        QCOMPARE(copy(ch.mute), quint8(0));
+        QCOMPARE(copy(ch.phase), quint8(0));
+        QCOMPARE(copy(ch.gain), 0.0f);
+        QCOMPARE(copy(ch.delay), 0.0f);
+        QCOMPARE(copy(ch.highPass.frequency), 19.6f);
+        QCOMPARE(copy(ch.highPass.slopeType), quint8(3));
+        QCOMPARE(copy(ch.highPass.curveType), quint8(0));
+        QCOMPARE(copy(ch.lowPass.frequency), 20600.0f);
+        QCOMPARE(copy(ch.lowPass.slopeType), quint8(3));
+        QCOMPARE(copy(ch.lowPass.curveType), quint8(1));
+        QCOMPARE(copy(ch.eqPass), quint8(0));
         for (int b = 0; b < 31; ++b) {
-            QCOMPARE(ch.eqBands[b].type, quint8(0));
-            QCOMPARE(ch.eqBands[b].frequency, centres[b]);
-            QCOMPARE(ch.eqBands[b].gain, 0.0f);
-            QCOMPARE(ch.eqBands[b].q, 1.0f);
+            QCOMPARE(copy(ch.eqBands[b].type), quint8(0));
+            QCOMPARE(copy(ch.eqBands[b].frequency), centres[b]);
+            QCOMPARE(copy(ch.eqBands[b].gain), 0.0f);
+            QCOMPARE(copy(ch.eqBands[b].q), 1.0f);
         }
         const QByteArray deq(reinterpret_cast<const char *>(ch.deqBands), int(sizeof ch.deqBands));
         QCOMPARE(deq, QByteArray(int(sizeof ch.deqBands), '\0'));
