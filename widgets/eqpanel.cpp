@@ -21,7 +21,13 @@ EQPanel::EQPanel(QWidget *parent)
 
 EQPanel::~EQPanel()
 {
+    // The point widgets outlive this body (QWidget deletes its children later):
+    // nothing they do on the way out may reach a deleted curve.
+    m_pointSeries.clear();
+    m_curves.clear();
+    m_points.clear();
     qDeleteAll(m_allSeries);
+    m_allSeries.clear();
 }
 
 CoordinateSerialGraphicsPoint *EQPanel::addPointSeries(const GraphicsEQPointInit *items, int count,

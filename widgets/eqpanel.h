@@ -24,15 +24,15 @@ class MZTwoWayRegulator;
 // What the view makes one point from.
 struct GraphicsEQPointInit
 {
-    float gain = 0.0f;   // dB
-    int curveCode = 0;   // CurveCode
+    float gain = 0.0f;      // dB
+    int curveCode = 0;      // CurveCode
     float frequency = 0.0f; // Hz
     float q = 0.0f;
-    QString text;        // shown on the point
+    QString text;           // shown on the point
     QString objectName;
-    float width = 0.0f;  // pixels
+    float width = 0.0f;     // pixels
     float height = 0.0f;
-    QRectF limits;       // drag rectangle in value units (height negative)
+    QRectF limits;          // drag rectangle in value units (height negative)
 };
 
 // The EQ graph: a frequency axis and a gain axis with grid and labels, the

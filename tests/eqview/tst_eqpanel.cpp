@@ -64,6 +64,19 @@ struct Page
         release(p, at);
     }
 
+    // Band 2 moved to 150 Hz, where no other band's widget lies, with the given
+    // Q and gain; pressed, so that the Q regulator is bound to it and placed.
+    GraphicsEQPoint *regulatedBand(float q, float gain = 0.0f, bool locked = false)
+    {
+        GraphicsEQPoint *band = shared(1);
+        band->state(0)->mSetValue(eqpage::band(150, gain, q));
+        band->setFrequencyLocked(locked);
+        paint();
+        pressAndRelease(band);
+        paint();
+        return band;
+    }
+
     EQPanel panel;
     MZWSSList mirrors;
     bool ok = false;
@@ -159,7 +172,9 @@ void TestEQPanel::dragMovesPointWithinLimits()
     QPoint end = page.pixelOf(float(target.x()), float(target.y())) + beyond + grip;
     if (!isBand)
         end.setY(start.y() + end.y() - page.pixelOf(0, 0).y() - grip.y());
+    QSignalSpy pressed(p, &GraphicsEQPoint::mousePressed);
     page.press(p, start);
+    QCOMPARE(pressed.size(), 1);
     QCOMPARE(page.panel.grabbedPoint(), static_cast<CoordinatePointMoveable *>(p));
     page.move(p, (start + end) / 2);
     page.move(p, end);
@@ -240,11 +255,7 @@ void TestEQPanel::regulatorStandsBesideItsBand()
     QFETCH(QString, label);
     Page page;
     QVERIFY(page.ok);
-    GraphicsEQPoint *band = page.shared(1);
-    band->state(0)->mSetValue(eqpage::band(150, gain, q));
-    page.paint();
-    page.pressAndRelease(band);
-    page.paint();
+    GraphicsEQPoint *band = page.regulatedBand(q, gain);
 
     const MZTwoWayRegulator *regulator = page.panel.regulator();
     const QPoint c = band->pixelPos().toPoint();
@@ -254,6 +265,9 @@ void TestEQPanel::regulatorStandsBesideItsBand()
     QCOMPARE(regulator->label()->text(), label);
     QCOMPARE(regulator->leftHandle()->size(), QSize(13, 14));
     QCOMPARE(regulator->label()->size(), QSize(250, 20));
+    QCOMPARE(regulator->leftHandle()->property("class").toStringList(), QStringList{"twoWayRegulatorLeft"});
+    QCOMPARE(regulator->rightHandle()->property("class").toStringList(), QStringList{"twoWayRegulatorRight"});
+    QCOMPARE(regulator->label()->property("class").toStringList(), QStringList{"twoWayRegulatorLabel"});
 }
 
 void TestEQPanel::handleDragSetsQ_data()
@@ -286,12 +300,7 @@ void TestEQPanel::handleDragSetsQ()
     QFETCH(double, q);
     Page page;
     QVERIFY(page.ok);
-    GraphicsEQPoint *band = page.shared(1);
-    band->state(0)->mSetValue(eqpage::band(150, 0, startQ));
-    band->setFrequencyLocked(locked);
-    page.paint();
-    page.pressAndRelease(band);
-    page.paint();
+    GraphicsEQPoint *band = page.regulatedBand(startQ, 0.0f, locked);
     MZTwoWayRegulator *regulator = page.panel.regulator();
     MZBall *handle = leftHandle ? regulator->leftHandle() : regulator->rightHandle();
     QSignalSpy clicks(handle, &MZBall::mBallClicked);
@@ -338,12 +347,7 @@ void TestEQPanel::handleClickLowersQ()
     QFETCH(float, q);
     Page page;
     QVERIFY(page.ok);
-    GraphicsEQPoint *band = page.shared(1);
-    band->state(0)->mSetValue(eqpage::band(150, 0, startQ));
-    band->setFrequencyLocked(locked);
-    page.paint();
-    page.pressAndRelease(band);
-    page.paint();
+    GraphicsEQPoint *band = page.regulatedBand(startQ, 0.0f, locked);
     MZBall *handle = leftHandle ? page.panel.regulator()->leftHandle() : page.panel.regulator()->rightHandle();
     QSignalSpy clicks(handle, &MZBall::mBallClicked);
     const QPoint at = handle->pos() + QPoint(6, 7);

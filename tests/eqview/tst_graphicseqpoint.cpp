@@ -65,6 +65,7 @@ private slots:
     void slopeWithoutTouchWaitsForRefresh();
     void unchangedValuesAreNoChange();
     void checkedFlagAnnouncesChanges();
+    void widgetIsThePointsHitArea();
     void changeStateLoadsAndFollowsHolder();
     void clampedEchoSettlesPointAndHolder();
     void nanValuesSettle_data();
@@ -272,6 +273,21 @@ void TestGraphicsEQPoint::checkedFlagAnnouncesChanges()
     QCOMPARE(checked.size(), 2);
     QCOMPARE(checked.at(0).at(0).toBool(), true);
     QCOMPARE(checked.at(1).at(0).toBool(), false);
+}
+
+void TestGraphicsEQPoint::widgetIsThePointsHitArea()
+{
+    QWidget view;
+    auto *p = new GraphicsEQPoint(&view);
+    p->setGeometry(100, 50, 20, 21);
+    QObject *object = p;
+    QCOMPARE(qobject_cast<CoordinatePointMoveable *>(object), static_cast<CoordinatePointMoveable *>(p));
+    QCOMPARE(qobject_cast<GraphicsEQPoint *>(object), p);
+    QCOMPARE(p->pixelPos(), QPointF(110, 60));
+    QVERIFY(p->contains(100, 50));
+    QVERIFY(p->contains(119.9, 70.9)); // truncated to the last pixel
+    QVERIFY(!p->contains(120, 60));
+    QVERIFY(!p->contains(99.5, 60));
 }
 
 void TestGraphicsEQPoint::changeStateLoadsAndFollowsHolder()
