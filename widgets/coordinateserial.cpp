@@ -3,8 +3,8 @@
 #include "axis.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
@@ -115,13 +115,21 @@ void CoordinateSerialCurve::paint(QPainter *painter)
 {
     if (!visible || m_points.empty())
         return;
-    QPainterPath path(toPixel(m_points.front()));
-    for (size_t i = 1; i < m_points.size(); ++i)
-        path.lineTo(toPixel(m_points[i]));
+    // Drawn as separate segments, not as one stroked path: the raster engine
+    // fills wide solid segments directly, while stroking a path computes 510
+    // joins and costs several times as much on every drag step. The pen's square
+    // caps close the joints; on screen the two are alike.
+    QVarLengthArray<QLineF, 1024> lines;
+    QPointF last = toPixel(m_points.front());
+    for (size_t i = 1; i < m_points.size(); ++i) {
+        const QPointF next = toPixel(m_points[i]);
+        lines.append(QLineF(last, next));
+        last = next;
+    }
     painter->save();
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(penColor, penWidth));
-    painter->drawPath(path);
+    painter->drawLines(lines.constData(), lines.size());
     painter->restore();
 }
 
