@@ -57,6 +57,17 @@ struct EQPointValue
     float gain = 0.0f;      // dB
     float q = 0.0f;
 
+    static EQPointValue make(quint8 type, float frequency, float gain, float q, quint8 reserved = 0)
+    {
+        EQPointValue v;
+        v.reserved = reserved;
+        v.type = type;
+        v.frequency = frequency;
+        v.gain = gain;
+        v.q = q;
+        return v;
+    }
+
     bool operator==(const EQPointValue &o) const
     {
         return type == o.type && kvSameFloat(frequency, o.frequency) && kvSameFloat(gain, o.gain)
@@ -71,6 +82,15 @@ struct EQPointValueSlope
     float frequency = 0.0f; // Hz
     quint8 slopeType = 0;   // SlopeType
     quint8 curveType = 0;   // CurveType
+
+    static EQPointValueSlope make(float frequency, quint8 slopeType, quint8 curveType)
+    {
+        EQPointValueSlope v;
+        v.frequency = frequency;
+        v.slopeType = slopeType;
+        v.curveType = curveType;
+        return v;
+    }
 
     bool operator==(const EQPointValueSlope &o) const
     {

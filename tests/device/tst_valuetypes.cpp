@@ -12,22 +12,12 @@ const float NaN = std::numeric_limits<float>::quiet_NaN();
 
 EQPointValue band(quint8 reserved, quint8 type, float f, float g, float q)
 {
-    EQPointValue v;
-    v.reserved = reserved;
-    v.type = type;
-    v.frequency = f;
-    v.gain = g;
-    v.q = q;
-    return v;
+    return EQPointValue::make(type, f, g, q, reserved);
 }
 
 EQPointValueSlope slope(float f, quint8 s, quint8 c)
 {
-    EQPointValueSlope v;
-    v.frequency = f;
-    v.slopeType = s;
-    v.curveType = c;
-    return v;
+    return EQPointValueSlope::make(f, s, c);
 }
 
 } // namespace

@@ -107,22 +107,12 @@ QString describe(const QVariant &v)
 
 EQPointValue band(quint8 type, float hz, float gain, float q, quint8 reserved = 0)
 {
-    EQPointValue v;
-    v.reserved = reserved;
-    v.type = type;
-    v.frequency = hz;
-    v.gain = gain;
-    v.q = q;
-    return v;
+    return EQPointValue::make(type, hz, gain, q, reserved);
 }
 
 EQPointValueSlope slope(float hz, quint8 slopeType, quint8 curveType)
 {
-    EQPointValueSlope v;
-    v.frequency = hz;
-    v.slopeType = slopeType;
-    v.curveType = curveType;
-    return v;
+    return EQPointValueSlope::make(hz, slopeType, curveType);
 }
 
 template <typename T>

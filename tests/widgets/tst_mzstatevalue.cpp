@@ -23,22 +23,12 @@ QVariant var(const T &v)
 
 EQPointValue band(quint8 reserved, quint8 type, float freq, float gain, float q)
 {
-    EQPointValue v;
-    v.reserved = reserved;
-    v.type = type;
-    v.frequency = freq;
-    v.gain = gain;
-    v.q = q;
-    return v;
+    return EQPointValue::make(type, freq, gain, q, reserved);
 }
 
 EQPointValueSlope slope(float freq, quint8 slopeType, quint8 curveType)
 {
-    EQPointValueSlope v;
-    v.frequency = freq;
-    v.slopeType = slopeType;
-    v.curveType = curveType;
-    return v;
+    return EQPointValueSlope::make(freq, slopeType, curveType);
 }
 
 // Records every signal of a holder by name, in the order they come.
