@@ -6,6 +6,7 @@
 #include "mzstatevalue.h"
 
 #include "../widgets/exactfloat.h"
+#include "panelhelpers.h"
 #include "tabletranslator.h"
 
 #include <QComboBox>
@@ -44,17 +45,6 @@ MZSlider *gainSlider(const MZCombinationWidgetCH &strip)
     return strip.findChild<MZSlider *>();
 }
 
-// The strip's labels with the given style class.
-QList<QLabel *> labelsOfClass(const MZCombinationWidgetCH &strip, const QString &styleClass)
-{
-    QList<QLabel *> found;
-    for (QLabel *l : strip.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (l->property("class").toStringList() == QStringList{styleClass})
-            found.append(l);
-    }
-    return found;
-}
-
 // A strip with its gain slider and edit at hand.
 struct Strip
 {
@@ -67,20 +57,6 @@ QLabel *phaseCaption(const MZCombinationWidgetCH &strip)
 {
     const QList<QLabel *> l = labelsOfClass(strip, QStringLiteral("labelPN"));
     return l.isEmpty() ? nullptr : l.first();
-}
-
-QStringList comboTexts(QComboBox *combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
-void typeAndReturn(MZLineEdit *e, const QString &text)
-{
-    e->setText(text);
-    QTest::keyClick(e, Qt::Key_Return);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "mzradiobutton.h"
 
 #include "../widgets/exactfloat.h"
+#include "panelhelpers.h"
 #include "tabletranslator.h"
 
 #include <QLabel>
@@ -45,17 +46,6 @@ void showUnit(MZCombinationWidgetSC &panel, int unit)
         panel.setUnitInch();
     else
         panel.setUnitMs();
-}
-
-// The item's labels with the given style class.
-QList<QLabel *> labelsOfClass(QWidget *item, const char *styleClass)
-{
-    QList<QLabel *> found;
-    for (QLabel *l : item->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (l->property("class").toStringList() == QStringList{QString::fromLatin1(styleClass)})
-            found.append(l);
-    }
-    return found;
 }
 
 void showAt(QWidget &w, const QSize &size)

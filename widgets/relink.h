@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// Makes (on) or cuts (off) one connection. Panels cut the link that would
+// carry a partner's answer back to them while they set the partner, and make
+// it again afterwards.
+template <typename Sender, typename Signal, typename Receiver, typename Slot>
+void kvRelink(bool on, const Sender *sender, Signal signal, const Receiver *receiver, Slot slot)
+{
+    if (on)
+        QObject::connect(sender, signal, receiver, slot);
+    else
+        QObject::disconnect(sender, signal, receiver, slot);
+}
