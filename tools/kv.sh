@@ -55,7 +55,7 @@ build() { # <dir> [cmake args...]
 
 run_tests() { # <dir>
     (cd "$1" && ctest --output-on-failure -j "$(nproc)")
-    ctest --test-dir "$1/vmtests" --output-on-failure --no-tests=error
+    ctest --test-dir "$1/vmtests" --output-on-failure --no-tests=error -j 2
 }
 
 case "${1:-}" in
