@@ -86,6 +86,12 @@ void MZStateValue::mSetValue(QAbstractButton *pButton, bool bSendSignal, int ID)
         return;
     m_button = pButton;
     m_kind = MZStateValueKind_Button;
+    // A choice that is sent on becomes the held value too (silently: the id
+    // is announced below). Otherwise the device's next report of the value
+    // held before would look like no change, and the screen would keep
+    // showing a choice the device no longer has.
+    if (bSendSignal)
+        m_value = QVariant(ID);
     emit mValueChanged(pButton);
     if (bSendSignal)
         emit mValueChanged(ID);

@@ -97,10 +97,16 @@ void TestButtonsLabels::groupUserCheckReachesTheBoundHolder()
     QCOMPARE(bound->button(), m.buttons[2]);
     QCOMPARE(ids.count(), 1);
     QCOMPARE(ids.at(0).at(0).toInt(), 2);
-    // The holder's value stays what the device gave it; only the id travels.
-    QCOMPARE(bound->toInt(), 0);
+    // The holder now holds the chosen id, so that the device reporting its
+    // earlier value again (a preset load, say) moves the buttons back.
+    QCOMPARE(bound->toInt(), 2);
     QCOMPARE(m.group.state(0)->button(), m.buttons[0]);
     QCOMPARE(m.group.state(2)->button(), m.buttons[0]);
+
+    bound->mSetValue(0);
+    QVERIFY(m.buttons[0]->isChecked());
+    QCOMPARE(bound->button(), m.buttons[0]);
+    QCOMPARE(ids.last().at(0).toInt(), 0); // the device's value, announced to the other listeners
 }
 
 void TestButtonsLabels::groupDeviceValueMovesTheButtons()

@@ -230,14 +230,17 @@ void TestMZStateValue::buttonIsKeptApartFromTheValue()
 
     s.mSetValue(&one, false, 0);
     QCOMPARE(rec.log, QStringList{"button"});
+    QCOMPARE(s.toInt(), 4); // a button set without sending leaves the value alone
     s.mSetValue(&one, true, 3); // the same button: nothing
     QCOMPARE(rec.log, QStringList{"button"});
     s.mSetValue(&two, true, 9);
     QCOMPARE(rec.log, (QStringList{"button", "button", "int"}));
     QCOMPARE(ids.takeFirst().at(0).toInt(), 9);
     QCOMPARE(s.button(), &two);
-    QCOMPARE(s.toInt(), 4); // the value is untouched
+    QCOMPARE(s.toInt(), 9); // the id sent on is held, without a value signal of its own
     QCOMPARE(int(s.valueKind()), int(MZStateValueKind_Int));
+    s.mSetValue(4); // so the earlier value counts as a change again
+    QCOMPARE(ids.takeFirst().at(0).toInt(), 4);
 }
 
 void TestMZStateValue::stateSynchronizerMirrorsOnce()
