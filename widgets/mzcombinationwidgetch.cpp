@@ -4,6 +4,7 @@
 #include "mzlineedit.h"
 #include "mzradiobutton.h"
 #include "mzslider.h"
+#include "relink.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -175,9 +176,8 @@ void MZCombinationWidgetCH::mRetranslateUi()
 void MZCombinationWidgetCH::mDealSetGainBySlider(int nValue)
 {
     // The edit's answer would come back here as a slider move.
-    disconnect(m_gainEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetCH::mDealSetGainByEdit);
-    m_gainEdit->mSetValue(float(nValue / 10.0));
-    connect(m_gainEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetCH::mDealSetGainByEdit);
+    kvWithoutLink(m_gainEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetCH::mDealSetGainByEdit,
+                  [&] { m_gainEdit->mSetValue(kvTenthsValue(nValue)); });
 }
 
 void MZCombinationWidgetCH::mDealSetGainByEdit(float fValue)
@@ -185,11 +185,8 @@ void MZCombinationWidgetCH::mDealSetGainByEdit(float fValue)
     // No position stands for a gain that is not a number.
     if (!std::isfinite(fValue))
         return;
-    disconnect(m_gainSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetCH::mDealSetGainBySlider);
-    // The nearest tenth: as a float -4.2 is -4.1999998..., and cutting off
-    // the rest would put it on -41, which reads back as -4.1.
-    m_gainSlider->setValue(qRound(double(fValue) * 10.0));
-    connect(m_gainSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetCH::mDealSetGainBySlider);
+    kvWithoutLink(m_gainSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetCH::mDealSetGainBySlider,
+                  [&] { m_gainSlider->setValue(kvTenthsPosition(fValue)); });
 }
 
 void MZCombinationWidgetCH::mDealPN(bool bChecked)

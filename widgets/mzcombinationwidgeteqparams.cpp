@@ -178,17 +178,15 @@ int MZCombinationWidgetEQParams::restoreKey() const
 
 void MZCombinationWidgetEQParams::showRestoreBox(bool checked)
 {
-    disconnect(m_restoreBox, &QAbstractButton::toggled, this, &MZCombinationWidgetEQParams::mDealRetore);
-    m_restoreBox->setChecked(checked);
-    connect(m_restoreBox, &QAbstractButton::toggled, this, &MZCombinationWidgetEQParams::mDealRetore);
+    kvWithoutLink(m_restoreBox, &QAbstractButton::toggled, this, &MZCombinationWidgetEQParams::mDealRetore,
+                  [&] { m_restoreBox->setChecked(checked); });
 }
 
 void MZCombinationWidgetEQParams::mDealGain(int nValue)
 {
     // The edit passes the gain on to the point, but not back to the slider.
-    disconnect(m_gainEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetEQParams::mDealGainByEdit);
-    m_gainEdit->mSetValue(float(nValue / 10.0));
-    connect(m_gainEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetEQParams::mDealGainByEdit);
+    kvWithoutLink(m_gainEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetEQParams::mDealGainByEdit,
+                  [&] { m_gainEdit->mSetValue(kvTenthsValue(nValue)); });
 
     showRestoreBox(nValue == 0);
 }
@@ -198,12 +196,9 @@ void MZCombinationWidgetEQParams::mDealGainByEdit(float fValue)
     // No position stands for a gain that is not a number.
     if (!std::isfinite(fValue))
         return;
-    // The nearest tenth: as a float 4.2 is 4.1999998..., and cutting off the
-    // rest would put it on 41, which reads back as 4.1.
-    const int position = qRound(double(fValue) * 10.0);
-    disconnect(m_gainSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetEQParams::mDealGain);
-    m_gainSlider->setValue(position);
-    connect(m_gainSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetEQParams::mDealGain);
+    const int position = kvTenthsPosition(fValue);
+    kvWithoutLink(m_gainSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetEQParams::mDealGain,
+                  [&] { m_gainSlider->setValue(position); });
 
     showRestoreBox(position == 0);
 }

@@ -280,9 +280,8 @@ void MZCombinationWidgetFilter::mDealPointChange(EQPointValueSlope value)
 void MZCombinationWidgetFilter::mDealSetFreqBySlider(int nValue)
 {
     // The edit passes the frequency on to the point, but not back here.
-    disconnect(m_freqEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetFilter::mDealSetFreqByEdit);
-    m_freqEdit->mSetValue(float(nValue / 10.0));
-    connect(m_freqEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetFilter::mDealSetFreqByEdit);
+    kvWithoutLink(m_freqEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetFilter::mDealSetFreqByEdit,
+                  [&] { m_freqEdit->mSetValue(kvTenthsValue(nValue)); });
 }
 
 void MZCombinationWidgetFilter::mDealSetFreqByEdit(float nValue)
@@ -290,11 +289,9 @@ void MZCombinationWidgetFilter::mDealSetFreqByEdit(float nValue)
     // No position stands for a frequency that is not a number.
     if (!std::isfinite(nValue))
         return;
-    disconnect(m_freqSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetFilter::mDealSetFreqBySlider);
-    // The nearest tenth: as a float 19.8 is 19.7999992..., and cutting off the
-    // rest would put it on 197, which reads back as 19.7.
-    m_freqSlider->setValue(qRound(double(nValue) * 10.0));
-    connect(m_freqSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetFilter::mDealSetFreqBySlider);
+    kvWithoutLink(m_freqSlider, &QAbstractSlider::valueChanged, this,
+                  &MZCombinationWidgetFilter::mDealSetFreqBySlider,
+                  [&] { m_freqSlider->setValue(kvTenthsPosition(nValue)); });
 }
 
 void MZCombinationWidgetFilter::mDealBottomComboBoxChanged(int nCurrentIndex)

@@ -2,6 +2,7 @@
 
 #include "mzlineedit.h"
 #include "mzradiobutton.h"
+#include "relink.h"
 
 #include <QLabel>
 #include <QVariant>
@@ -179,16 +180,14 @@ void MZCombinationWidgetSCItem::shiftLabels(int dx)
 
 void MZCombinationWidgetSCItem::mDealMsToCM(float fValue)
 {
-    disconnect(m_cmEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealCMToMs);
-    m_cmEdit->mSetValue(fValue * kCmPerMs);
-    connect(m_cmEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealCMToMs);
+    kvWithoutLink(m_cmEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealCMToMs,
+                  [&] { m_cmEdit->mSetValue(fValue * kCmPerMs); });
 }
 
 void MZCombinationWidgetSCItem::mDealMsToInch(float fValue)
 {
-    disconnect(m_inchEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealInchToMs);
-    m_inchEdit->mSetValue(fValue * kInchPerMs);
-    connect(m_inchEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealInchToMs);
+    kvWithoutLink(m_inchEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealInchToMs,
+                  [&] { m_inchEdit->mSetValue(fValue * kInchPerMs); });
 }
 
 // The millisecond edit's other conversion stays connected: a delay typed in
@@ -196,14 +195,12 @@ void MZCombinationWidgetSCItem::mDealMsToInch(float fValue)
 
 void MZCombinationWidgetSCItem::mDealCMToMs(float fValue)
 {
-    disconnect(m_msEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealMsToCM);
-    m_msEdit->mSetValue(fValue / kCmPerMs);
-    connect(m_msEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealMsToCM);
+    kvWithoutLink(m_msEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealMsToCM,
+                  [&] { m_msEdit->mSetValue(fValue / kCmPerMs); });
 }
 
 void MZCombinationWidgetSCItem::mDealInchToMs(float fValue)
 {
-    disconnect(m_msEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealMsToInch);
-    m_msEdit->mSetValue(fValue / kInchPerMs);
-    connect(m_msEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealMsToInch);
+    kvWithoutLink(m_msEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetSCItem::mDealMsToInch,
+                  [&] { m_msEdit->mSetValue(fValue / kInchPerMs); });
 }

@@ -70,3 +70,18 @@ private:
     int m_limitMax = 0;
     bool m_limitsEnabled = false;
 };
+
+// Panels drive some sliders by position alone, a position being a tenth of
+// the value (a gain in dB, a frequency in Hz). The value of a position:
+inline float kvTenthsValue(int position)
+{
+    return float(position / 10.0);
+}
+
+// The position of a finite value: the nearest tenth. As a float 4.2 is
+// 4.1999998..., and cutting off the rest would put it on 41, which reads
+// back as 4.1.
+inline int kvTenthsPosition(float value)
+{
+    return qRound(double(value) * 10.0);
+}
