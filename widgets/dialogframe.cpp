@@ -3,6 +3,7 @@
 #include "mzcombinationwidgettitle.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -44,6 +45,14 @@ void kvSetStyleClass(QWidget *widget, const QStringList &classes)
 {
     if (widget)
         widget->setProperty("class", classes);
+}
+
+void kvSetFormStyleClass(QWidget *widget, std::initializer_list<const char *> names)
+{
+    QStringList classes;
+    for (const char *name : names)
+        classes << QCoreApplication::translate("KV260Form", name);
+    kvSetStyleClass(widget, classes);
 }
 
 QPushButton *kvFormButton(QWidget *parent, const char *name, const QRect &geometry)

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <initializer_list>
+
 class MZCombinationWidgetTitle;
 class QDialog;
 class QLabel;
@@ -13,6 +15,9 @@ class QWidget;
 // that the style sheets' class selectors (.title, .mainBtn) match entry by
 // entry. Setting it again with the same list leaves the look as it is.
 void kvSetStyleClass(QWidget *widget, const QStringList &classes);
+// The same for a control of the main window's panels: each name goes through
+// the main form's catalogue (context KV260Form), as the form's own classes do.
+void kvSetFormStyleClass(QWidget *widget, std::initializer_list<const char *> names);
 
 // A push button or label of a form, with its object name and place.
 QPushButton *kvFormButton(QWidget *parent, const char *name, const QRect &geometry);

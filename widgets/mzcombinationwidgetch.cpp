@@ -1,5 +1,6 @@
 #include "mzcombinationwidgetch.h"
 
+#include "dialogframe.h"
 #include "mzcheckbox.h"
 #include "mzlineedit.h"
 #include "mzradiobutton.h"
@@ -7,10 +8,8 @@
 #include "relink.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVariant>
 
 #include <cmath>
 #include <iterator>
@@ -34,13 +33,6 @@ constexpr int kGainPositionMin = -600;
 constexpr int kGainPositionMax = 0;
 constexpr float kGainMin = -60.0f;
 constexpr float kGainMax = 0.0f;
-
-// The style sheets select on this; the value goes through the main form's
-// catalogue like the form's own.
-void setStyleClass(QWidget *w, const char *name)
-{
-    w->setProperty("class", QStringList{QCoreApplication::translate("KV260Form", name)});
-}
 
 QLabel *overlayLabel()
 {
@@ -124,16 +116,16 @@ MZCombinationWidgetCH::MZCombinationWidgetCH(QWidget *parent)
     m_linkFlag1->hide();
     m_linkFlag2->hide();
 
-    setStyleClass(m_channelButton, "chChannel");
-    setStyleClass(m_channelLabel, "chChannelLabel");
-    setStyleClass(m_sourceCombo, "chPos");
-    setStyleClass(m_gainSlider, "chSlider");
-    setStyleClass(m_gainEdit, "editLineStyle");
-    setStyleClass(m_muteBox, "mute");
-    setStyleClass(m_phaseBox, "chPN");
-    setStyleClass(m_phaseCaption, "labelPN");
-    setStyleClass(m_linkFlag1, "chChannelLabelFlag");
-    setStyleClass(m_linkFlag2, "chChannelLabelFlag");
+    kvSetFormStyleClass(m_channelButton, {"chChannel"});
+    kvSetFormStyleClass(m_channelLabel, {"chChannelLabel"});
+    kvSetFormStyleClass(m_sourceCombo, {"chPos"});
+    kvSetFormStyleClass(m_gainSlider, {"chSlider"});
+    kvSetFormStyleClass(m_gainEdit, {"editLineStyle"});
+    kvSetFormStyleClass(m_muteBox, {"mute"});
+    kvSetFormStyleClass(m_phaseBox, {"chPN"});
+    kvSetFormStyleClass(m_phaseCaption, {"labelPN"});
+    kvSetFormStyleClass(m_linkFlag1, {"chChannelLabelFlag"});
+    kvSetFormStyleClass(m_linkFlag2, {"chChannelLabelFlag"});
 }
 
 void MZCombinationWidgetCH::setChannelName(const QString &name)

@@ -1,5 +1,6 @@
 #include "mzcombinationwidgeteqparams.h"
 
+#include "dialogframe.h"
 #include "graphicseqpoint.h"
 #include "mzcheckbox.h"
 #include "mzlineedit.h"
@@ -7,10 +8,8 @@
 #include "relink.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
-#include <QVariant>
 
 #include <cmath>
 #include <initializer_list>
@@ -31,14 +30,6 @@ constexpr float kFreqMin = 19.7f;
 constexpr float kFreqMax = 21000.0f;
 // Above this the tenths of a hertz are not worth showing or stepping.
 constexpr float kCoarseFreq = 10000.0f;
-
-void setStyleClasses(QWidget *w, std::initializer_list<const char *> names)
-{
-    QStringList classes;
-    for (const char *name : names)
-        classes << QCoreApplication::translate("KV260Form", name);
-    w->setProperty("class", classes);
-}
 
 MZLineEdit *numberEdit(float minimum, float maximum, float start)
 {
@@ -111,13 +102,13 @@ MZCombinationWidgetEQParams::MZCombinationWidgetEQParams(QWidget *parent)
     m_peakCaption->setGeometry(m_peakButton->geometry());
     m_restoreBox->setGeometry(10, 156, 10, 10);
 
-    setStyleClasses(m_numberLabel, {"eqNumber", "fontStyle1"});
+    kvSetFormStyleClass(m_numberLabel, {"eqNumber", "fontStyle1"});
     for (MZLineEdit *edit : {m_qEdit, m_gainEdit, m_freqEdit})
-        setStyleClasses(edit, {"eqEditStyle"});
-    setStyleClasses(m_gainSlider, {"eqSlider"});
+        kvSetFormStyleClass(edit, {"eqEditStyle"});
+    kvSetFormStyleClass(m_gainSlider, {"eqSlider"});
     for (QRadioButton *button : {m_highShelfButton, m_lowShelfButton, m_peakButton})
-        setStyleClasses(button, {"deqType"});
-    setStyleClasses(m_restoreBox, {"ckRestore"});
+        kvSetFormStyleClass(button, {"deqType"});
+    kvSetFormStyleClass(m_restoreBox, {"ckRestore"});
 
     connect(m_gainSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetEQParams::mDealGain);
     connect(m_gainEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetEQParams::mDealGainByEdit);

@@ -1,5 +1,6 @@
 #include "mzcombinationwidgetfilter.h"
 
+#include "dialogframe.h"
 #include "graphicseqpoint.h"
 #include "mzlineedit.h"
 #include "mzslider.h"
@@ -7,11 +8,9 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVariant>
 
 #include <cmath>
 #include <iterator>
@@ -61,11 +60,6 @@ float frequencyStep(float hz)
     if (hz < 5000.0f)
         return 140.0f;
     return 200.0f;
-}
-
-void setStyleClass(QWidget *w, const char *name)
-{
-    w->setProperty("class", QStringList{QCoreApplication::translate("KV260Form", name)});
 }
 
 QLabel *caption(Qt::Alignment alignment)
@@ -158,8 +152,8 @@ MZCombinationWidgetFilter::MZCombinationWidgetFilter(QWidget *parent)
         QRadioButton *button = m_slopeButtons[i];
         m_slopeButtonGroup->addButton(button, int(i));
         m_slopeButtonCaptions[i] = new QLabel(button);
-        setStyleClass(button, "eqsRBTN");
-        setStyleClass(m_slopeButtonCaptions[i], "fontStyle1");
+        kvSetFormStyleClass(button, {"eqsRBTN"});
+        kvSetFormStyleClass(m_slopeButtonCaptions[i], {"fontStyle1"});
     }
     m_slopeButtonGroup->setExclusive(true);
 
@@ -170,23 +164,23 @@ MZCombinationWidgetFilter::MZCombinationWidgetFilter(QWidget *parent)
     connect(m_freqSlider, &QAbstractSlider::valueChanged, this, &MZCombinationWidgetFilter::mDealSetFreqBySlider);
     connect(m_freqEdit, &MZLineEdit::mValueChanged, this, &MZCombinationWidgetFilter::mDealSetFreqByEdit);
 
-    setStyleClass(this, "slopBG");
+    kvSetFormStyleClass(this, {"slopBG"});
     for (QLabel *flag : m_flags)
-        setStyleClass(flag, "filterFlag");
-    setStyleClass(m_nameLabel, "hlNameLabel");
-    setStyleClass(m_separator, "filterLine");
-    setStyleClass(m_typeCaption, "hlTypeLabel");
-    setStyleClass(m_typeLeft, "filterBtnLeft");
-    setStyleClass(m_typeRight, "filterBtnRight");
-    setStyleClass(m_typeCombo, "chPos2");
-    setStyleClass(m_slopeLeft, "filterBtnLeft");
-    setStyleClass(m_slopeRight, "filterBtnRight");
-    setStyleClass(m_slopeCombo, "chPos2");
-    setStyleClass(m_freqCaption, "hlTypeLabel");
-    setStyleClass(m_freqSlider, "filterSllider");
-    setStyleClass(m_freqEdit, "HLPeqEditStyle");
-    setStyleClass(m_unitLabel, "fontStyle1");
-    setStyleClass(m_slopeCaption, "hlTypeLabel");
+        kvSetFormStyleClass(flag, {"filterFlag"});
+    kvSetFormStyleClass(m_nameLabel, {"hlNameLabel"});
+    kvSetFormStyleClass(m_separator, {"filterLine"});
+    kvSetFormStyleClass(m_typeCaption, {"hlTypeLabel"});
+    kvSetFormStyleClass(m_typeLeft, {"filterBtnLeft"});
+    kvSetFormStyleClass(m_typeRight, {"filterBtnRight"});
+    kvSetFormStyleClass(m_typeCombo, {"chPos2"});
+    kvSetFormStyleClass(m_slopeLeft, {"filterBtnLeft"});
+    kvSetFormStyleClass(m_slopeRight, {"filterBtnRight"});
+    kvSetFormStyleClass(m_slopeCombo, {"chPos2"});
+    kvSetFormStyleClass(m_freqCaption, {"hlTypeLabel"});
+    kvSetFormStyleClass(m_freqSlider, {"filterSllider"});
+    kvSetFormStyleClass(m_freqEdit, {"HLPeqEditStyle"});
+    kvSetFormStyleClass(m_unitLabel, {"fontStyle1"});
+    kvSetFormStyleClass(m_slopeCaption, {"hlTypeLabel"});
 }
 
 MZCombinationWidgetFilter::~MZCombinationWidgetFilter()

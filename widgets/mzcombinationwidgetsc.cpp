@@ -1,10 +1,10 @@
 #include "mzcombinationwidgetsc.h"
 
+#include "dialogframe.h"
 #include "mzcombinationwidgetscitem.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QVariant>
 
 namespace {
 
@@ -35,7 +35,7 @@ MZCombinationWidgetSC::MZCombinationWidgetSC(QWidget *parent)
     : MZCombinationWidget(parent), m_carLabel(new QLabel)
 {
     // The car picture comes from the style sheet, which selects on this.
-    m_carLabel->setProperty("class", QStringList{QCoreApplication::translate("KV260Form", "scCar")});
+    kvSetFormStyleClass(m_carLabel, {"scCar"});
     addWidget(m_carLabel);
     m_carLabel->setGeometry(58, 56, 72, 145);
 

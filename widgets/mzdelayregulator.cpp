@@ -1,12 +1,11 @@
 #include "mzdelayregulator.h"
 
+#include "dialogframe.h"
 #include "mzball.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QStringList>
 
 #include <cmath>
 #include <vector>
@@ -65,7 +64,7 @@ MZDelayRegulator::MZDelayRegulator(QWidget *parent)
     : MZWidget(parent)
     , m_ball(new MZBall(this))
 {
-    m_ball->setProperty("class", QStringList{QCoreApplication::translate("KV260Form", "DelayRegulatorBall")});
+    kvSetFormStyleClass(m_ball, {"DelayRegulatorBall"});
     connect(m_ball, &MZBall::mDrag, this, &MZDelayRegulator::mDealBallDrag);
 
     resize(kDesignWidth, kDesignHeight);
