@@ -146,7 +146,8 @@ struct AttributeCommand
 // Command groups: 0 the system, k (1 to 6) channel k with code = offset.
 constexpr quint8 CommunicationCMDGroup_System = 0;
 
-// The codes of the system commands that the device model acts on.
+// The codes of the system commands that the device model acts on, or whose
+// value the request puts in the amplifier's form.
 namespace CommunicationCMD_System {
 enum Code : quint8 {
     ReadAgain = 0,          // answered by re-reading the channel records
@@ -161,6 +162,7 @@ enum Code : quint8 {
     TransferProgress = 10,
     MainVolume = 12,
     NoiseGateThreshold = 18,
+    HighPriorityAction = 20,
     PollStatus = 21,        // a read of id 21's command with no value
     ActivationDEQ = 22,
     EQResetM1 = 23,
@@ -170,6 +172,8 @@ enum Code : quint8 {
     JointAdjustCenterSub = 31,
     JointAdjustAll = 32,
     FreeLink = 33,
+    LimitingLevel = 34,
+    ResponseTime = 35,
     CallModeName = 94,
     SaveModeName = 95,
 };

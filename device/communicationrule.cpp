@@ -1,5 +1,6 @@
 #include "communicationrule.h"
 
+#include "attributecatalogue.h"
 #include "intervals.h"
 #include "monotonicclock.h"
 
@@ -10,13 +11,18 @@
 
 namespace {
 
-constexpr quint8 SystemGroup = 0;
-constexpr quint8 ConnectionCmd = 3;
 constexpr int ReadChunk = 1025; // more than any input report carries
 
 bool sameCommand(const MZRequest *a, const MZRequest *b)
 {
     return a->command() && b->command() && a->command()->matches(b->command());
+}
+
+// Connect, disconnect and keep-alive share one system command.
+bool isConnectionCommand(const MZRequest *request)
+{
+    const auto *kv = dynamic_cast<const MZRequestKV260 *>(request);
+    return kv && kv->isCommand(CommunicationCMDGroup_System, CommunicationCMD_System::Connection);
 }
 
 } // namespace
@@ -318,15 +324,15 @@ void CommunicationRuleKV260::send(MZRequest *request)
 
 void CommunicationRuleKV260::enqueue(MZRequest *request)
 {
-    const auto *kv = dynamic_cast<const MZRequestKV260 *>(request);
-    if (kv && kv->isCommand(SystemGroup, ConnectionCmd))
+    if (isConnectionCommand(request))
         request->setNoMerge(true);
     CommunicationRule::enqueue(request);
 }
 
 void CommunicationRuleKV260::sendKeepAlive()
 {
-    enqueue(new MZRequestKV260(SystemGroup, ConnectionCmd, int(ConnectionCode_KeepAlive), RequestMode_Write));
+    enqueue(new MZRequestKV260(CommunicationCMDGroup_System, CommunicationCMD_System::Connection,
+                              int(ConnectionCode_KeepAlive), RequestMode_Write));
 }
 
 // An acknowledgement is exactly EE BB or EE 55; a reply frame is complete
@@ -342,8 +348,7 @@ bool CommunicationRuleKV260::isIncomplete()
         && (quint8(buffer.at(1)) == KV260Frame::AckAccepted || quint8(buffer.at(1)) == KV260Frame::AckRefused))
         return false;
     if (size >= 4) {
-        const int length = quint8(buffer.at(2)) | (quint8(buffer.at(3)) << 8);
-        if (size == length + KV260Frame::LengthBias)
+        if (size == KV260Frame::lengthField(buffer) + KV260Frame::LengthBias)
             return false;
     }
     return true;
@@ -356,7 +361,7 @@ quint16 CommunicationRuleKV260::checkFrame(const QByteArray &data, QByteArray *p
         if (quint8(data.at(1)) == KV260Frame::AckRefused)
             status = ReplyStatus_Refused;
     } else {
-        const int length = data.size() >= 4 ? (quint8(data.at(2)) | (quint8(data.at(3)) << 8)) : 0;
+        const int length = data.size() >= 4 ? KV260Frame::lengthField(data) : 0;
         if (length < KV260Frame::LengthBias || data.size() < KV260Frame::Overhead) {
             status = ReplyStatus_ChecksumError; // too short to hold its header and checksum
         } else if (MZRequestKV260::frameChecksum(data) != quint8(data.at(data.size() - 1))) {
@@ -366,9 +371,8 @@ quint16 CommunicationRuleKV260::checkFrame(const QByteArray &data, QByteArray *p
         }
     }
 
-    const auto *request = dynamic_cast<const MZRequestKV260 *>(inFlight());
-    if (status == ReplyStatus_None && request && request->isCommand(SystemGroup, ConnectionCmd)) {
-        const int code = request->valueRef().toInt();
+    if (status == ReplyStatus_None && isConnectionCommand(inFlight())) {
+        const int code = inFlight()->valueRef().toInt();
         if (code == ConnectionCode_Connect) {
             m_linkState = Linked;
             sendKeepAlive(); // queued behind the connect, so it goes out first

@@ -1,19 +1,15 @@
 #include "mzrequest.h"
 
+#include "attributecatalogue.h"
 #include "valuetypes.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace CMD = CommunicationCMD_System;
 
-// System commands whose value changes form on the way to the amplifier.
-constexpr quint8 SystemGroup = 0;
-constexpr quint8 ConnectionCmd = 3;
-constexpr quint8 HighPriorityActionCmd = 20;
-constexpr quint8 LimitingLevelCmd = 34;
-constexpr quint8 ResponseTimeCmd = 35;
+namespace {
 
 // Truncates toward zero; values outside int's range saturate and NaN gives 0,
 // where a plain cast would be undefined.
@@ -102,10 +98,11 @@ void MZRequestKV260::setValue(const QVariant &value)
 
 void MZRequestKV260::adjustValue()
 {
-    if (!command() || group() != SystemGroup)
+    // The few system commands whose value changes form on the way to the amplifier.
+    if (!command() || group() != CommunicationCMDGroup_System)
         return;
     switch (code()) {
-    case ConnectionCmd: {
+    case CMD::Connection: {
         // The model says 0 connect and 1 disconnect; the keep-alive code
         // and any other byte pass unchanged.
         const int v = m_value.toInt();
@@ -117,11 +114,11 @@ void MZRequestKV260::adjustValue()
             m_value = v;
         break;
     }
-    case HighPriorityActionCmd:
+    case CMD::HighPriorityAction:
         m_value = truncateToInt(double(m_value.toFloat()));
         break;
-    case LimitingLevelCmd:
-    case ResponseTimeCmd: {
+    case CMD::LimitingLevel:
+    case CMD::ResponseTime: {
         // Tenths in a signed 16-bit integer. The product is taken from the
         // single-precision value exactly as it is held, so 0.7 (stored just
         // below 0.7) becomes 6. Out of range it saturates rather than wraps.
@@ -208,7 +205,7 @@ quint8 MZRequestKV260::frameChecksum(const QByteArray &frame)
     const auto byteAt = [&frame](int i) -> unsigned { return i < frame.size() ? quint8(frame.at(i)) : 0u; };
     unsigned sum = byteAt(0) + byteAt(4) + byteAt(5) + byteAt(6);
     if (frame.size() >= 4) {
-        const int length = int(byteAt(2) | (byteAt(3) << 8));
+        const int length = KV260Frame::lengthField(frame);
         const int end = qMin(frame.size(), KV260Frame::HeaderSize + qMax(0, length - KV260Frame::LengthBias));
         for (int i = KV260Frame::HeaderSize; i < end; ++i)
             sum += quint8(frame.at(i));

@@ -43,6 +43,12 @@ constexpr quint8 AckRefused = 0x55;
 constexpr int HeaderSize = 7;   // start, second, length (2), access, group, code
 constexpr int Overhead = 8;     // header and checksum
 constexpr int LengthBias = 4;   // the length field counts everything but the first four bytes
+
+// The length field, bytes 2 and 3 (low byte first), of a frame at least four bytes long.
+inline int lengthField(const QByteArray &frame)
+{
+    return quint8(frame.at(2)) | (quint8(frame.at(3)) << 8);
+}
 } // namespace KV260Frame
 
 // A command, compared by the queue to find a queued request of the same setting.
