@@ -26,6 +26,18 @@ inline QByteArray hex(const char *text)
     return QByteArray::fromHex(QByteArray(text));
 }
 
+// A float's four bytes as they travel (the host is little-endian, as the wire).
+inline QByteArray floatBytes(float v)
+{
+    return QByteArray(reinterpret_cast<const char *>(&v), 4);
+}
+
+// The record reads that re-read the amplifier: channels 1 to 6, and the same
+// with the system record after channel 1.
+inline const QStringList kReadChannels = {"R0.4:01", "R0.4:02", "R0.4:03", "R0.4:04", "R0.4:05", "R0.4:06"};
+inline const QStringList kReadChannelsWithSystem = {"R0.4:01", "R0.4:00", "R0.4:02", "R0.4:03",
+                                                    "R0.4:04", "R0.4:05", "R0.4:06"};
+
 // "W0.3:11", "R0.4:01", "R0.21:" — mode, command and payload of a request.
 inline QString describeRequest(const MZRequest *request)
 {

@@ -33,13 +33,6 @@ QString describeFrame(const ReceivedFrame &f)
         .arg(QString::fromLatin1(f.payload.toHex()));
 }
 
-const QStringList kReadChannels = {"R0.4:01", "R0.4:02", "R0.4:03", "R0.4:04", "R0.4:05", "R0.4:06"};
-
-QByteArray floatBytes(float v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
 // A scene whose values survive the amplifier's record (band gain and Q in
 // tenths, no band types): CH1 high-pass 80 Hz, CH2 gain -6.5 dB, CH3 band 5
 // at 3.5 dB with Q 2.5.
@@ -485,9 +478,8 @@ void TestAmplifierDevice::resets_data()
     QTest::addColumn<float>("gainCh2");
     QTest::addColumn<float>("band1GainCh2");
 
-    const QStringList withSystem = {"R0.4:01", "R0.4:00", "R0.4:02", "R0.4:03", "R0.4:04", "R0.4:05", "R0.4:06"};
-    QTest::newRow("factory reset") << int(AttributeID_KV260_FactoryReset) << 204 << QStringList{"W0.1:cc"} + withSystem
-                                   << 2 << 0.0f << 0.0f;
+    QTest::newRow("factory reset") << int(AttributeID_KV260_FactoryReset) << 204
+                                   << QStringList{"W0.1:cc"} + kReadChannelsWithSystem << 2 << 0.0f << 0.0f;
     QTest::newRow("output default") << int(AttributeID_KV260_ResetOutput) << 0xC1
                                     << QStringList{"W0.2:c1"} + kReadChannels << 2 << 0.0f << 0.0f;
     QTest::newRow("output cleared") << int(AttributeID_KV260_ResetOutput) << 0xC0

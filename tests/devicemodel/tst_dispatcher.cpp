@@ -17,11 +17,6 @@ namespace {
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 const float Inf = std::numeric_limits<float>::infinity();
 
-QByteArray floatBytes(float v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
 // A device record of channel 3 as the amplifier reports the factory scene,
 // with `bytes` written at `at`.
 QByteArray deviceRecord(int at = 0, const QByteArray &bytes = QByteArray())
@@ -52,10 +47,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
 {
     return describeValue(a) == describeValue(b);
 }
-
-const QStringList kReadAll = {"R0.4:01", "R0.4:02", "R0.4:03", "R0.4:04", "R0.4:05", "R0.4:06"};
-const QStringList kReadAllWithSystem = {"R0.4:01", "R0.4:00", "R0.4:02", "R0.4:03",
-                                        "R0.4:04", "R0.4:05", "R0.4:06"};
 
 } // namespace
 
@@ -376,27 +367,28 @@ void TestDispatcher::replyChain_data()
 
     const int ok = ReplyStatus_None;
     const QStringList none;
-    QTest::newRow("EQ reset") << 0 << 7 << QVariant(255) << 0 << ok << kReadAll << none;
-    QTest::newRow("second EQ reset") << 0 << 23 << QVariant(3) << 0 << ok << kReadAll << none;
-    QTest::newRow("read again") << 0 << 0 << QVariant() << 0 << ok << kReadAll << none;
-    QTest::newRow("output reset") << 0 << 2 << QVariant(0xC1) << 0 << ok << kReadAll << none;
-    QTest::newRow("preset 3 loaded") << 0 << 6 << QVariant(3) << 0 << ok << kReadAll << none;
-    QTest::newRow("built-in preset 9 loaded") << 0 << 6 << QVariant(9) << 0 << ok << kReadAll << none;
+    QTest::newRow("EQ reset") << 0 << 7 << QVariant(255) << 0 << ok << kReadChannels << none;
+    QTest::newRow("second EQ reset") << 0 << 23 << QVariant(3) << 0 << ok << kReadChannels << none;
+    QTest::newRow("read again") << 0 << 0 << QVariant() << 0 << ok << kReadChannels << none;
+    QTest::newRow("output reset") << 0 << 2 << QVariant(0xC1) << 0 << ok << kReadChannels << none;
+    QTest::newRow("preset 3 loaded") << 0 << 6 << QVariant(3) << 0 << ok << kReadChannels << none;
+    QTest::newRow("built-in preset 9 loaded") << 0 << 6 << QVariant(9) << 0 << ok << kReadChannels << none;
     QTest::newRow("saved into preset 3") << 0 << 6 << QVariant(3 - 128) << 0 << ok << none << none;
     QTest::newRow("refused preset load still re-reads")
-        << 0 << 6 << QVariant(3) << 0 << int(ReplyStatus_Refused) << kReadAll << none;
-    QTest::newRow("factory reset") << 0 << 1 << QVariant(204) << 0 << ok << kReadAllWithSystem << none;
+        << 0 << 6 << QVariant(3) << 0 << int(ReplyStatus_Refused) << kReadChannels << none;
+    QTest::newRow("factory reset") << 0 << 1 << QVariant(204) << 0 << ok << kReadChannelsWithSystem
+                                   << none;
     QTest::newRow("scene header") << 0 << 5 << QVariant(hex("170c0000")) << int(SegmentKind_Header) << ok << none << none;
     QTest::newRow("scene piece") << 0 << 5 << QVariant(QByteArray(190, 'x')) << int(SegmentKind_Middle) << ok << none
                                  << none;
     QTest::newRow("last scene piece") << 0 << 5 << QVariant(QByteArray(72, 'x')) << int(SegmentKind_Last) << ok
-                                      << kReadAll << none;
+                                      << kReadChannels << none;
     QTest::newRow("progress piece") << 0 << 10 << QVariant(QByteArray(190, 'x')) << int(SegmentKind_Middle) << ok
                                     << none << QStringList{"10:0:189"};
     QTest::newRow("last progress piece") << 0 << 10 << QVariant(QByteArray(12, 'x')) << int(SegmentKind_Last) << ok
-                                         << kReadAll << QStringList{"10:0:11"};
-    QTest::newRow("free link") << 0 << 33 << QVariant() << 0 << ok << kReadAll << none;
-    QTest::newRow("dynamic EQ activation") << 0 << 22 << QVariant(true) << 0 << ok << kReadAll << none;
+                                         << kReadChannels << QStringList{"10:0:11"};
+    QTest::newRow("free link") << 0 << 33 << QVariant() << 0 << ok << kReadChannels << none;
+    QTest::newRow("dynamic EQ activation") << 0 << 22 << QVariant(true) << 0 << ok << kReadChannels << none;
     QTest::newRow("joint front") << 0 << 29 << QVariant(1) << 0 << ok << QStringList{"R0.4:01", "R0.4:02"} << none;
     QTest::newRow("joint rear") << 0 << 30 << QVariant(3) << 0 << ok << QStringList{"R0.4:03", "R0.4:04"} << none;
     QTest::newRow("joint centre and sub") << 0 << 31 << QVariant(5) << 0 << ok << QStringList{"R0.4:05", "R0.4:06"}
@@ -501,7 +493,7 @@ void TestDispatcher::identification()
     QCOMPARE(device.attributeValue(AttributeID_KV260_FirmwareVersion).toString().size(), text.size());
     if (accepted) {
         QCOMPARE(type.count(), 1);
-        QCOMPARE(device.rule.describe(), kReadAllWithSystem);
+        QCOMPARE(device.rule.describe(), kReadChannelsWithSystem);
         QVERIFY(results.results.empty());
         QCOMPARE(device.linkState(), int(LinkState_Connected));
     } else {

@@ -54,13 +54,6 @@ QStringList paths(const QList<HidInterfaceInfo> &interfaces)
     return out;
 }
 
-const QStringList kReadChannels = {"R0.4:01", "R0.4:02", "R0.4:03", "R0.4:04", "R0.4:05", "R0.4:06"};
-
-QByteArray floatBytes(float v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), 4);
-}
-
 // The factory scene with channel k's gain at -1.5 k dB and CH1's high-pass
 // at 80 Hz, 36 dB/oct Butterworth: values the amplifier's records carry back.
 QByteArray sceneToPush()
