@@ -275,25 +275,15 @@ SceneImage kvFactorySceneImage()
         set(k, AttributeID_KV260_ChannelPhase, false);
         set(k, AttributeID_KV260_ChannelGain, 0.0f);
         set(k, AttributeID_KV260_ChannelDelay, 0.0f);
-        EQPointValueSlope highPass;
-        highPass.frequency = kHighPassMinHz; // off
-        highPass.slopeType = SlopeType_24dB;
-        highPass.curveType = CurveType_Linkwitz;
-        set(k, AttributeID_KV260_ChannelHPF, QVariant::fromValue(highPass));
-        EQPointValueSlope lowPass;
-        lowPass.frequency = kCrossoverMaxHz; // off
-        lowPass.slopeType = SlopeType_24dB;
-        lowPass.curveType = CurveType_Bessel;
-        set(k, AttributeID_KV260_ChannelLPF, QVariant::fromValue(lowPass));
+        // Both crossovers start off, at the end of their range.
+        set(k, AttributeID_KV260_ChannelHPF,
+            QVariant::fromValue(EQPointValueSlope::make(kHighPassMinHz, SlopeType_24dB, CurveType_Linkwitz)));
+        set(k, AttributeID_KV260_ChannelLPF,
+            QVariant::fromValue(EQPointValueSlope::make(kCrossoverMaxHz, SlopeType_24dB, CurveType_Bessel)));
         set(k, AttributeID_KV260_ChannelEQPass, false);
-        for (int b = 0; b < kKV260EQBandCount; ++b) {
-            EQPointValue band;
-            band.type = NormalEQPointType_Peak;
-            band.frequency = kBandHz[b];
-            band.gain = 0.0f;
-            band.q = 1.0f;
-            set(k, AttributeID_KV260_ChannelEQBand + b, QVariant::fromValue(band));
-        }
+        for (int b = 0; b < kKV260EQBandCount; ++b)
+            set(k, AttributeID_KV260_ChannelEQBand + b,
+                QVariant::fromValue(EQPointValue::make(NormalEQPointType_Peak, kBandHz[b], 0.0f, 1.0f)));
         for (int d = 0; d < kKV260DEQBandCount; ++d) {
             set(k, AttributeID_KV260_ChannelDEQMode + 3 * d, 0);
             set(k, AttributeID_KV260_ChannelDEQLevel + 3 * d, 0.0f);

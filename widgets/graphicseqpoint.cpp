@@ -104,22 +104,12 @@ void GraphicsEQPoint::setChecked(bool checked)
 
 EQPointValue GraphicsEQPoint::eqPointValue() const
 {
-    EQPointValue v;
-    v.reserved = 0;
-    v.type = quint8(m_bandType);
-    v.frequency = m_x;
-    v.gain = m_y;
-    v.q = m_q;
-    return v;
+    return EQPointValue::make(quint8(m_bandType), m_x, m_y, m_q);
 }
 
 EQPointValueSlope GraphicsEQPoint::eqPointValueSlope() const
 {
-    EQPointValueSlope v;
-    v.frequency = m_x;
-    v.slopeType = quint8(m_slopeType);
-    v.curveType = quint8(m_curveType);
-    return v;
+    return EQPointValueSlope::make(m_x, quint8(m_slopeType), quint8(m_curveType));
 }
 
 void GraphicsEQPoint::deriveCurve()

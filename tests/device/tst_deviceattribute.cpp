@@ -17,12 +17,7 @@ QVariant var(const T &v)
 
 EQPointValue band(quint8 reserved, float gain)
 {
-    EQPointValue v;
-    v.reserved = reserved;
-    v.frequency = 1000.0f;
-    v.gain = gain;
-    v.q = 1.0f;
-    return v;
+    return EQPointValue::make(NormalEQPointType_Peak, 1000.0f, gain, 1.0f, reserved);
 }
 
 // Which typed signal fired, by its signature.

@@ -17,21 +17,12 @@ QVariant var(const T &v)
 
 EQPointValue band()
 {
-    EQPointValue v;
-    v.type = NormalEQPointType_LowShelf;
-    v.frequency = 1000.0f;
-    v.gain = -3.0f;
-    v.q = 2.0f;
-    return v;
+    return EQPointValue::make(NormalEQPointType_LowShelf, 1000.0f, -3.0f, 2.0f);
 }
 
 EQPointValueSlope slope()
 {
-    EQPointValueSlope v;
-    v.frequency = 100.0f;
-    v.slopeType = SlopeType_24dB;
-    v.curveType = CurveType_Bessel;
-    return v;
+    return EQPointValueSlope::make(100.0f, SlopeType_24dB, CurveType_Bessel);
 }
 
 RequestKV730ModeNameData presetName()

@@ -62,21 +62,12 @@ inline QVector<GraphicsEQPointInit> channelRecords()
 
 inline EQPointValue band(float frequency, float gain = 0.0f, float q = 1.0f, quint8 type = NormalEQPointType_Peak)
 {
-    EQPointValue v;
-    v.type = type;
-    v.frequency = frequency;
-    v.gain = gain;
-    v.q = q;
-    return v;
+    return EQPointValue::make(type, frequency, gain, q);
 }
 
 inline EQPointValueSlope filter(float frequency, quint8 slope = SlopeType_12dB, quint8 curve = CurveType_Linkwitz)
 {
-    EQPointValueSlope v;
-    v.frequency = frequency;
-    v.slopeType = slope;
-    v.curveType = curve;
-    return v;
+    return EQPointValueSlope::make(frequency, slope, curve);
 }
 
 // Gives the point its kind and holders and binds holder 0.
