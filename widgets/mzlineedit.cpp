@@ -46,7 +46,7 @@ MZLineEdit::~MZLineEdit()
 
 float MZLineEdit::roundToDecimals(float x) const
 {
-    return QString::number(double(x), 'f', m_decimals).toFloat();
+    return kvRoundToDecimals(x, m_decimals);
 }
 
 void MZLineEdit::setRange(float min, float max)

@@ -3,18 +3,7 @@
 #include "mzstatevalue.h"
 #include "wheelstep.h"
 
-#include <QString>
-
 #include <cmath>
-
-namespace {
-
-float oneDecimal(float v)
-{
-    return QString::number(double(v), 'f', 1).toFloat();
-}
-
-} // namespace
 
 MZSlider::MZSlider(QWidget *parent)
     : QSlider(parent)
@@ -41,11 +30,11 @@ MZSlider::~MZSlider()
 
 void MZSlider::setRange(float min, float max, float step)
 {
-    const float roundedStep = oneDecimal(step);
+    const float roundedStep = kvRoundToDecimals(step, 1);
     if (roundedStep == 0.0f)
         return; // no positions can be counted in steps of nothing
-    m_minValue = oneDecimal(min);
-    m_maxValue = oneDecimal(max);
+    m_minValue = kvRoundToDecimals(min, 1);
+    m_maxValue = kvRoundToDecimals(max, 1);
     m_step = roundedStep;
     // Worked in double from the stored floats: for (-60, 0, 0.1) the widened
     // step lies just above 0.1, which keeps the count at 600.
@@ -102,7 +91,7 @@ void MZSlider::mChangeState(int nIndex)
 
 void MZSlider::mSetValue(float fValue)
 {
-    const float v = oneDecimal(fValue);
+    const float v = kvRoundToDecimals(fValue, 1);
     if (!std::isfinite(v))
         return; // no position stands for it
     // The nearest position: truncating would put -59.7 on -59.8, because

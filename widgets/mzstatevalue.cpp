@@ -1,7 +1,5 @@
 #include "mzstatevalue.h"
 
-#include <QString>
-
 MZStateValue::MZStateValue()
     : QObject(nullptr)
 {
@@ -71,8 +69,7 @@ void MZStateValue::emitTyped()
 
 void MZStateValue::mSetValue(float fValue)
 {
-    const float rounded = QString::number(double(fValue), 'f', 4).toFloat();
-    mSetValue(QVariant::fromValue(rounded));
+    mSetValue(QVariant::fromValue(kvRoundToDecimals(fValue, 4)));
 }
 
 void MZStateValue::mSetValue(int nValue) { mSetValue(QVariant::fromValue(nValue)); }

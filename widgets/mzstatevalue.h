@@ -6,9 +6,17 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QVariant>
 
 #include <vector>
+
+// v rounded to `decimals` decimals as the controls show it: printed with that
+// many decimals and read back. Holders, edits and sliders all round this way.
+inline float kvRoundToDecimals(float v, int decimals)
+{
+    return QString::number(double(v), 'f', decimals).toFloat();
+}
 
 // What an MZStateValue holds, as far as valueKind() has looked.
 enum MZStateValueKind : int {
