@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mzlineedit.h"
+#include "../widgets/widgettesthelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -33,11 +33,4 @@ inline QStringList comboTexts(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
-}
-
-// As the user types: the text, then Return.
-inline void typeAndReturn(MZLineEdit *e, const QString &text)
-{
-    e->setText(text);
-    QTest::keyClick(e, Qt::Key_Return);
 }

@@ -48,13 +48,6 @@ void showUnit(MZCombinationWidgetSC &panel, int unit)
         panel.setUnitMs();
 }
 
-void showAt(QWidget &w, const QSize &size)
-{
-    w.resize(size);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
-
 // The panel's button getters in the order of its positions: FL, FR, RL, RR,
 // centre, SUB, second centre, second SUB.
 using ButtonGetter = MZRadioButton *(MZCombinationWidgetSC::*)() const;

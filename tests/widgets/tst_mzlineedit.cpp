@@ -2,6 +2,7 @@
 #include "mzstatevalue.h"
 
 #include "exactfloat.h"
+#include "widgettesthelpers.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -65,13 +66,6 @@ void configure(MZLineEdit &e, int kind)
     default:
         break;
     }
-}
-
-// Types `text` over whatever the edit shows and presses Return.
-void typeAndReturn(MZLineEdit &e, const QString &text)
-{
-    e.setText(text);
-    QTest::keyClick(&e, Qt::Key_Return);
 }
 
 } // namespace
@@ -249,7 +243,7 @@ void TestMZLineEdit::parsing()
     configure(e, kind);
     e.mSetValue(start);
     QSignalSpy spy(&e, &MZLineEdit::mValueChanged);
-    typeAndReturn(e, typed);
+    typeAndReturn(&e, typed);
     KV_COMPARE_FLOAT(e.value(), value);
     QCOMPARE(spy.count(), emits ? 1 : 0);
     // Whatever was typed, the edit shows its value afterwards.
@@ -288,7 +282,7 @@ void TestMZLineEdit::languageSwitchKeepsTheShownSpecialText()
     QVERIFY(!gain->hasFocus());
 
     // The new text is understood, and shown from the next value on.
-    typeAndReturn(*gain, QStringLiteral("Off"));
+    typeAndReturn(gain, QStringLiteral("Off"));
     QCOMPARE(spy.count(), 0);
     gain->mSetValue(-30);
     gain->mSetValue(-80);

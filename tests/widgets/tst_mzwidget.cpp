@@ -1,24 +1,13 @@
 #include "mzwidget.h"
 
+#include "widgettesthelpers.h"
+
 #include <QButtonGroup>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// A shown top-level MZWidget of the given size, so that its first resize
-// event (the one that records the children) has happened.
-void showAt(QWidget &w, const QSize &size)
-{
-    w.resize(size);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
-
-} // namespace
 
 class TestMZWidget : public QObject
 {
