@@ -71,7 +71,9 @@ shift
 command -v qemu-system-x86_64 >/dev/null ||
     fail "qemu-system-x86_64 not found: install the Debian package qemu-system-x86"
 busybox=/bin/busybox
-[ -x "$busybox" ] && "$busybox" --list 2>/dev/null | grep -qx cpio ||
+# grep reads the whole list: with -q it could leave busybox writing into a
+# closed pipe, and pipefail would count that as a failure.
+[ -x "$busybox" ] && "$busybox" --list 2>/dev/null | grep -x cpio >/dev/null ||
     fail "no busybox at $busybox: install the Debian package busybox-static"
 ldd "$busybox" >/dev/null 2>&1 &&
     fail "$busybox is dynamically linked: install the Debian package busybox-static"
