@@ -1,13 +1,34 @@
 #include "singleinstance.h"
 
+#include <QHash>
+#include <QSystemSemaphore>
+
+namespace {
+
+// On Unix, Qt removes a system semaphore when the object that created it is
+// destroyed, even while another starting copy holds it; a third copy waiting
+// on it would then make a fresh one and enter the guarded step alongside the
+// second. So the semaphore is opened once per process and left to the system
+// at exit (the kernel gives back the count of a holder that dies).
+QSystemSemaphore *processSemaphore(const QString &key)
+{
+    static QHash<QString, QSystemSemaphore *> semaphores;
+    QSystemSemaphore *&semaphore = semaphores[key];
+    if (!semaphore)
+        semaphore = new QSystemSemaphore(key, 1, QSystemSemaphore::Open);
+    return semaphore;
+}
+
+} // namespace
+
 SingleInstanceGuard::SingleInstanceGuard(const QString &semaphoreKey, const QString &segmentKey)
-    : m_semaphore(semaphoreKey, 1, QSystemSemaphore::Open), m_segment(segmentKey)
+    : m_semaphore(processSemaphore(semaphoreKey)), m_segment(segmentKey)
 {
 }
 
 bool SingleInstanceGuard::claim()
 {
-    m_semaphore.acquire();
+    m_semaphore->acquire();
     {
         // On Unix a segment outlives a copy that crashed. Attaching and
         // detaching removes it when nobody else is attached; a live copy's
@@ -17,6 +38,6 @@ bool SingleInstanceGuard::claim()
             stale.detach();
     }
     const bool created = m_segment.create(1, QSharedMemory::ReadWrite);
-    m_semaphore.release();
+    m_semaphore->release();
     return created;
 }

@@ -2,11 +2,13 @@
 
 #include <QSharedMemory>
 #include <QString>
-#include <QSystemSemaphore>
+
+class QSystemSemaphore;
 
 // Lets one copy of the program run per machine. A system semaphore makes the
 // check one step among copies starting together; the existence of a one-byte
-// shared-memory segment tells that a copy runs. Both live as long as the guard.
+// shared-memory segment tells that a copy runs. The segment lives as long as
+// the guard.
 class SingleInstanceGuard
 {
 public:
@@ -17,6 +19,6 @@ public:
     bool claim();
 
 private:
-    QSystemSemaphore m_semaphore;
+    QSystemSemaphore *m_semaphore;
     QSharedMemory m_segment;
 };

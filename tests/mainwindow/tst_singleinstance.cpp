@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSharedMemory>
+#include <QSystemSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,10 +48,15 @@ void TestSingleInstance::cleanup()
         }
     }
     m_procs.clear();
-    // Remove what a killed copy left behind in this test's folder.
+    // Remove what the copies left behind for this test's folder: a killed
+    // copy's segment, and the guard's semaphore, which the program leaves to
+    // the system on purpose.
     QSharedMemory leftover(QStringLiteral("SystemObject2"));
     if (leftover.attach())
         leftover.detach();
+    {
+        QSystemSemaphore semaphore(QStringLiteral("QVRKey2"), 1, QSystemSemaphore::Create);
+    }
     m_tmp.reset();
 }
 
