@@ -1,6 +1,5 @@
 #include "singleinstance.h"
 
-#include <QHash>
 #include <QSystemSemaphore>
 
 namespace {
@@ -12,10 +11,8 @@ namespace {
 // at exit (the kernel gives back the count of a holder that dies).
 QSystemSemaphore *processSemaphore(const QString &key)
 {
-    static QHash<QString, QSystemSemaphore *> semaphores;
-    QSystemSemaphore *&semaphore = semaphores[key];
-    if (!semaphore)
-        semaphore = new QSystemSemaphore(key, 1, QSystemSemaphore::Open);
+    // A plain pointer, never destroyed: a process makes one guard.
+    static QSystemSemaphore *const semaphore = new QSystemSemaphore(key, 1, QSystemSemaphore::Open);
     return semaphore;
 }
 
