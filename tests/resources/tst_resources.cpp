@@ -3,7 +3,7 @@
 // the program names without shipping stay absent; nothing unread is shipped;
 // and the images come out byte for byte the same on every run.
 
-#include "../../widgets/dialogsheets.h"
+#include "../../widgets/kit/dialogsheets.h"
 #include "kvresources.h"
 #include "sceneimage.h"
 
