@@ -1,24 +1,41 @@
 # Shared helpers for the project's libraries and tests.
 
-# kv_add_folder_library(<target> [DEPS <targets>...])
-# Builds every source of the calling folder into one static library.
+# kv_add_folder_library(<target> [RECURSE] [DEPS <targets>...])
+# Builds every source of the calling folder into one static library. With
+# RECURSE, the sources of its subfolders too (one class may span several rooms
+# of its folder); each subfolder is then an include directory as well.
 function(kv_add_folder_library target)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
+    cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+    if(ARG_RECURSE)
+        set(glob GLOB_RECURSE)
+    else()
+        set(glob GLOB)
+    endif()
+    file(${glob} sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    set(includes ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_RECURSE)
+        foreach(source ${sources})
+            get_filename_component(dir ${source} DIRECTORY)
+            list(APPEND includes ${dir})
+        endforeach()
+        list(REMOVE_DUPLICATES includes)
+    endif()
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.cpp$")
     if(compiled)
         add_library(${target} STATIC ${sources})
-        target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${target} PUBLIC ${includes})
+        # uic looks for a form next to the source that includes its header.
+        set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${includes}")
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     else()
         # A folder whose code has not been written yet.
         add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${target} INTERFACE ${includes})
         target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()
