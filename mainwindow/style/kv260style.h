@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The main window's one look: the base sheet that cascades to every control,
+// and the fragments that scale fonts and indicators with the window's height.
+class KV260Style
+{
+public:
+    // The base sheet, as the window sets it before the form creates any control.
+    static QString baseSheet();
+
+    // Maps the font families the sheets name (SimHei, 黑体, 微软雅黑, SimSun,
+    // Arial) to fonts this system has. Call once, after the application exists.
+    static void installFontSubstitutions();
+
+    // Keeps the window's base style, taken once right after the form is built.
+    void takeBase(const QWidget *window);
+    const QString &base() const { return m_base; }
+
+    // After the proportional layout has re-placed the children: records the
+    // design size at the first call, then sets base + scaled fragments as the
+    // window's sheet (only when that text changed).
+    void resized(QWidget *window);
+
+private:
+    QString m_base;
+};
