@@ -23,6 +23,7 @@ enum LinkState {
 // Result codes of MZExeResult.
 enum ExeResult {
     ExeResult_Ok = 0,            // the operation named by the attribute completed
+    ExeResult_Failed = 1,        // the amplifier refused or garbled it; the link stays up
     ExeResult_Timeout = 2,       // no answer in time, or the link could not be brought up; the link is down
     ExeResult_UnknownDevice = 3, // the identification text did not match
 };
@@ -76,7 +77,9 @@ public:
     bool saveSceneFile(const QString &path);
     // Reads a scene file: decoded into the attributes while the link is down,
     // sent to the amplifier while it is up. False when the file can't be read
-    // or is no scene; nothing changes then.
+    // or is no scene; nothing changes then. Only a regular file of the
+    // scene's size is read at all: a huge file is never read into memory, and
+    // a FIFO or a device node can't hold the caller up.
     bool loadSceneFile(const QString &path);
 
     void clearSceneModified() { m_sceneModified = false; }
@@ -111,6 +114,8 @@ protected:
     virtual bool allowedWhileDisconnected(MZDeviceAttribute *attribute);
     // The scene image encoded from the attributes.
     virtual QByteArray sceneData();
+    // The size of a scene file; 0 when the model has no scene files.
+    virtual int sceneFileSize() const;
     // Decodes a scene image into the attributes; false (nothing changed) when
     // the bytes are no scene.
     virtual bool loadScene(const QByteArray &data);

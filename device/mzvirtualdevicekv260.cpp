@@ -229,8 +229,14 @@ void MZVirtualDeviceKV260::handleReply(ReplayResult *reply)
         readAll(true);
         break;
     case CMD::SceneData:
-        if (request->segmentKind() == SegmentKind_Last)
+        if (!data->isSuccess()) {
+            // The queue has dropped the rest of the push, and the amplifier
+            // keeps the scene it had: say so, and show what it holds.
+            emitResult(AttributeID_KV260_SceneData, ExeResult_Failed, data->status());
             readAll(false);
+        } else if (request->segmentKind() == SegmentKind_Last) {
+            readAll(false);
+        }
         break;
     case CMD::TransferProgress:
         if (request->segmentKind() == SegmentKind_Middle || request->segmentKind() == SegmentKind_Last)

@@ -22,6 +22,8 @@ using simamp::KV260Amplifier;
 using simamp::ReceivedFrame;
 using simamp::SimHidBackend;
 
+Q_DECLARE_METATYPE(simamp::Fault)
+
 namespace {
 
 QString describeFrame(const ReceivedFrame &f)
@@ -133,6 +135,8 @@ private slots:
     void scenePushedOnline();
     void badFilesOnline_data();
     void badFilesOnline();
+    void failedScenePush_data();
+    void failedScenePush();
     void unplugDuringScenePush();
     void presetSaveAndLoad();
     void resets_data();
@@ -410,6 +414,57 @@ void TestAmplifierDevice::badFilesOnline()
     QCOMPARE(rig.wire(from).mid(18), kReadChannels);
     QString where;
     QVERIFY2(allFinite(*rig.device, &where), qPrintable(where));
+}
+
+// A push whose header or a piece the amplifier refuses or garbles ends
+// there: the window hears of it, the link stays up, and the channels are read
+// back, so the model shows the scene the amplifier kept.
+void TestAmplifierDevice::failedScenePush_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("failing"); // which (0,5) frame, 1 = the header
+    QTest::addColumn<QString>("result");
+    QTest::newRow("refused header") << Fault::Refuse << 1 << "5:1:514";
+    QTest::newRow("refused piece") << Fault::Refuse << 6 << "5:1:514";
+    QTest::newRow("garbled piece") << Fault::BadChecksum << 6 << "5:1:516";
+}
+
+void TestAmplifierDevice::failedScenePush()
+{
+    QFETCH(Fault, fault);
+    QFETCH(int, failing);
+    QFETCH(QString, result);
+
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath("push.sce"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pushScene());
+    }
+    Rig rig;
+    QVERIFY(rig.connect());
+    const quint16 gain = channelId(2, AttributeID_KV260_ChannelGain);
+    rig.set(gain, -20.0f); // the window's value, which the amplifier's record will replace
+    QVERIFY(rig.settle());
+    QByteArray ch2 = rig.amp.channelRecord(2);
+    ch2.replace(3, 4, floatBytes(-1.5f)); // what the amplifier really holds
+    rig.amp.setChannelRecord(2, ch2);
+    const QByteArray kept = rig.amp.scene();
+    rig.results.clear();
+    const int from = rig.frames();
+    rig.amp.failCommand(0, 5, fault, failing);
+
+    QVERIFY(rig.device->loadSceneFile(dir.filePath("push.sce")));
+    QVERIFY(waitFor([&] { return rig.results.results.size() >= 1 && rig.idle(); }));
+
+    QCOMPARE(rig.results.describe(), QStringList{result});
+    QCOMPARE(rig.device->linkState(), int(LinkState_Connected));
+    const QStringList wire = rig.wire(from);
+    QCOMPARE(wire.size(), failing + kReadChannels.size());
+    QCOMPARE(wire.mid(failing), kReadChannels);
+    QCOMPARE(rig.amp.completedTransfers(), 0);
+    QCOMPARE(rig.amp.scene(), kept);
+    QCOMPARE(rig.value(gain).toFloat(), -1.5f);
 }
 
 // The amplifier goes away in the middle of a push: one time-out, the link

@@ -383,6 +383,17 @@ void TestDispatcher::replyChain_data()
                                  << none;
     QTest::newRow("last scene piece") << 0 << 5 << QVariant(QByteArray(72, 'x')) << int(SegmentKind_Last) << ok
                                       << kReadChannels << none;
+    // A push that the amplifier refused or garbled ends early: the window is
+    // told, and the channels are read back, since the amplifier keeps its own.
+    const QStringList refusedPush{"5:1:514"}, garbledPush{"5:1:516"};
+    QTest::newRow("refused scene header") << 0 << 5 << QVariant(hex("170c0000")) << int(SegmentKind_Header)
+                                          << int(ReplyStatus_Refused) << kReadChannels << refusedPush;
+    QTest::newRow("refused scene piece") << 0 << 5 << QVariant(QByteArray(190, 'x')) << int(SegmentKind_Middle)
+                                         << int(ReplyStatus_Refused) << kReadChannels << refusedPush;
+    QTest::newRow("garbled scene piece") << 0 << 5 << QVariant(QByteArray(190, 'x')) << int(SegmentKind_Middle)
+                                         << int(ReplyStatus_ChecksumError) << kReadChannels << garbledPush;
+    QTest::newRow("refused last scene piece") << 0 << 5 << QVariant(QByteArray(72, 'x')) << int(SegmentKind_Last)
+                                              << int(ReplyStatus_Refused) << kReadChannels << refusedPush;
     QTest::newRow("progress piece") << 0 << 10 << QVariant(QByteArray(190, 'x')) << int(SegmentKind_Middle) << ok
                                     << none << QStringList{"10:0:189"};
     QTest::newRow("last progress piece") << 0 << 10 << QVariant(QByteArray(12, 'x')) << int(SegmentKind_Last) << ok
