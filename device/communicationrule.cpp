@@ -3,6 +3,7 @@
 #include "attributecatalogue.h"
 #include "intervals.h"
 #include "monotonicclock.h"
+#include "qhid.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -83,6 +84,11 @@ void CommunicationRule::send(MZRequest *request)
     m_receiveBuffer.clear(); // a fresh exchange starts with nothing collected
     m_inFlight = request;
     const QByteArray frame = request->serialise();
+    // The transport's read pass sends a request once more when its answer
+    // can't be read, but a piece of a transfer twice would corrupt what the
+    // amplifier puts together.
+    if (auto *hid = dynamic_cast<QHID *>(m_device))
+        hid->setResendOnFailedRead(!request->isSegmentPiece());
     const bool lineDead = !m_device || !m_device->isOpen() || m_device->write(frame) < 0;
     const int timeout = request->timeout() >= 0 ? request->timeout() : defaultTimeout();
     // A line that is gone will never answer: end the exchange on the next

@@ -53,7 +53,7 @@ void QHIDReadThread::run()
     }
     // No answer: send the request once more. Its answer is not read; the
     // request queue's time-out ends the exchange.
-    if (!pause(pauseMs))
+    if (m_lastReport.isEmpty() || !pause(pauseMs))
         return;
     m_connection->sendOutputReport(m_lastReport);
     pause(pauseMs);
@@ -152,7 +152,7 @@ qint64 QHID::writeData(const char *data, qint64 len)
 
     const bool sent = m_connection->sendOutputReport(report);
     ++m_pass;
-    m_readThread.prepare(m_connection.get(), report, m_pass);
+    m_readThread.prepare(m_connection.get(), m_resendOnFailedRead ? report : QByteArray(), m_pass);
     m_readThread.start();
     return sent ? len : 0;
 }

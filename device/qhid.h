@@ -23,6 +23,7 @@ public:
     explicit QHIDReadThread(QHID *owner);
 
     // GUI thread, while the thread is not running: what the next pass uses.
+    // An empty lastReport means a failed read sends nothing again.
     void prepare(kvplatform::HidConnection *connection, const QByteArray &lastReport, quint64 pass);
     // Ends the pauses at once and skips the re-send; the pass then ends as
     // soon as a read already under way returns.
@@ -77,6 +78,13 @@ public:
     void close() override;
     bool isSequential() const override { return true; }
 
+    // Whether the read pass of the next writes sends the report once more
+    // when its read fails (the default). A piece of a segmented transfer
+    // must never reach the amplifier twice: the request queue turns this off
+    // for those, and the response time-out then ends the transfer.
+    void setResendOnFailedRead(bool resend) { m_resendOnFailedRead = resend; }
+    bool resendsOnFailedRead() const { return m_resendOnFailedRead; }
+
     quint16 vendorId() const { return m_vendorId; }
     quint16 productId() const { return m_productId; }
     QString openPath() const { return m_openPath; }
@@ -108,6 +116,7 @@ private:
     quint16 m_vendorId = 0;
     quint16 m_productId = 0;
     quint8 m_reportId = 0;
+    bool m_resendOnFailedRead = true;
     QByteArray m_buffer;
     quint64 m_pass = 0; // counts writes and closes; GUI thread only
     QHIDReadThread m_readThread;

@@ -96,6 +96,8 @@ private slots:
     void timeoutWithRequestsQueued();
     void failedPieceEndsTheTransfer_data();
     void failedPieceEndsTheTransfer();
+    void unansweredPieceIsNotSentTwice_data();
+    void unansweredPieceIsNotSentTwice();
     void garbledRepliesAreResentThenGivenUp();
     void lateAnswerAfterItsTimeoutIsIgnored();
     void unplugMidTransfer();
@@ -217,6 +219,39 @@ void TestProtocolStack::failedPieceEndsTheTransfer()
     QTRY_VERIFY_WITH_TIMEOUT(stack.idle(), 20000);
     QCOMPARE(stack.amp.value(0, 5), scene);
     QCOMPARE(stack.amp.completedTransfers(), taken ? 2 : 1);
+}
+
+// A piece whose answer can't be read is not written again by the read pass
+// (the amplifier may have taken it, and a second copy would corrupt what it
+// puts together): the response time-out ends the transfer.
+void TestProtocolStack::unansweredPieceIsNotSentTwice_data()
+{
+    QTest::addColumn<int>("failing"); // which (0,5) frame, 1 = the header
+    QTest::newRow("header") << 1;
+    QTest::newRow("middle piece") << 5;
+    QTest::newRow("last piece") << 18;
+}
+
+void TestProtocolStack::unansweredPieceIsNotSentTwice()
+{
+    QFETCH(int, failing);
+    kvplatform::intervals().responseTimeout = 300;
+    Stack stack;
+    QVERIFY(stack.connect());
+    const int before = stack.sink->count();
+    stack.amp.failCommand(0, 5, Fault::InputFails, failing);
+    stack.write(0, 5, sceneBytes(1));
+    QTRY_COMPARE_WITH_TIMEOUT(stack.sink->count(), before + failing, 20000);
+    QCOMPARE(stack.sink->status(before + failing - 1), quint16(ReplyStatus_Timeout));
+    QVERIFY(stack.idle());
+    QTest::qWait(100); // a re-send would come a pause after the failed read
+
+    const QList<ReceivedFrame> pieces = stack.amp.log(0, 5);
+    QCOMPARE(pieces.size(), failing);
+    QSet<QByteArray> distinct;
+    for (const ReceivedFrame &f : pieces)
+        distinct.insert(f.bytes);
+    QCOMPARE(distinct.size(), pieces.size());
 }
 
 // Garbage on every answer: three re-sends, then the request ends as timed

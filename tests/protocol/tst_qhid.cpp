@@ -73,6 +73,7 @@ private slots:
     void failedOpenKeepsTheOpenInterface();
     void closeWaitsAndLaterWritesFailAtOnce();
     void failedReadResendsOnceAndStaysSilent();
+    void failedReadWithoutResendStaysSilent();
     void failedOutputReportStillReads();
     void answerOfAClosedPassIsDropped();
     void unplugEndsAPendingRead();
@@ -283,6 +284,22 @@ void TestQHID::failedReadResendsOnceAndStaysSilent()
     QCOMPARE(line.readyRead->count(), 0);
     QCOMPARE(line.amp.log().size(), 2);
     QCOMPARE(line.amp.log().at(1).bytes, request);
+}
+
+// Re-sending turned off (a piece of a transfer): nothing goes out again.
+void TestQHID::failedReadWithoutResendStaysSilent()
+{
+    Line line;
+    QVERIFY(line.open());
+    line.hid.setResendOnFailedRead(false);
+    line.amp.failNext(Fault::InputFails);
+    line.hid.write(frame(0, 5, QByteArray(20, 'x')));
+    QTRY_COMPARE(line.amp.log().size(), 1);
+    QTest::qWait(50); // the pass reads, fails, and would send again a pause later
+    line.hid.close();
+    QCoreApplication::processEvents();
+    QCOMPARE(line.readyRead->count(), 0);
+    QCOMPARE(line.amp.log().size(), 1);
 }
 
 void TestQHID::failedOutputReportStillReads()
