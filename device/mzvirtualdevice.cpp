@@ -4,6 +4,7 @@
 #include "mzdeviceattribute.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QSaveFile>
 
@@ -159,11 +160,18 @@ bool MZVirtualDevice::saveSceneFile(const QString &path)
 
 bool MZVirtualDevice::loadSceneFile(const QString &path)
 {
+    // Looked at before it is opened: opening a FIFO waits for a writer, and
+    // reading a device node may never end.
+    const qint64 size = sceneFileSize();
+    const QFileInfo info(path);
+    if (size <= 0 || !info.isFile() || info.size() != size)
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // One byte more than a scene, so a file that grew since is seen as such.
+    const QByteArray data = file.read(size + 1);
+    if (file.error() != QFileDevice::NoError || data.size() != size)
         return false;
     // While linked the amplifier takes the scene, and the attributes follow
     // the records read back afterwards.
@@ -198,6 +206,11 @@ bool MZVirtualDevice::allowedWhileDisconnected(MZDeviceAttribute *)
 QByteArray MZVirtualDevice::sceneData()
 {
     return {};
+}
+
+int MZVirtualDevice::sceneFileSize() const
+{
+    return 0;
 }
 
 bool MZVirtualDevice::loadScene(const QByteArray &)

@@ -74,6 +74,7 @@ protected:
     void handleReply(ReplayResult *reply) override;
     bool allowedWhileDisconnected(MZDeviceAttribute *attribute) override;
     QByteArray sceneData() override;
+    int sceneFileSize() const override { return kSceneImageSize; }
     bool loadScene(const QByteArray &data) override;
     bool sendScene(const QByteArray &data) override;
     void attributeChanged(MZDeviceAttribute *attribute) override;

@@ -9,7 +9,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <limits>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Scene files while no amplifier is connected: saving writes the model's
 // scene, loading decodes a file into the model, and bad files change nothing.
@@ -53,6 +59,8 @@ private slots:
     void loadThenSaveGivesTheSameBytes();
     void badFiles_data();
     void badFiles();
+    void onlyARegularFileOfASceneIsRead_data();
+    void onlyARegularFileOfASceneIsRead();
     void failedSaveKeepsTheSceneModified_data();
     void failedSaveKeepsTheSceneModified();
 
@@ -147,6 +155,78 @@ void TestSceneFiles::badFiles()
     QCOMPARE(qRound(device.attributeValue(channelId(1, AttributeID_KV260_ChannelGain)).toFloat() * 10), gainCh1);
     QCOMPARE(device.attributeValue(channelId(2, AttributeID_KV260_InputRouting)).toInt(), 0x0E);
     QVERIFY(device.isSceneModified());
+}
+
+// The file is looked at before it is read: anything but a regular file of a
+// scene's size is refused at once, so a huge file is never read into memory
+// and a FIFO or a device node can't hold the window up. A FIFO that a writer
+// serves a whole scene through would load if it were read.
+void TestSceneFiles::onlyARegularFileOfASceneIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("FIFO") << "fifo" << false;
+    QTest::newRow("directory") << "directory" << false;
+    QTest::newRow("device node") << "device" << false;
+    QTest::newRow("huge sparse file") << "huge" << false;
+    QTest::newRow("link to a scene file") << "link" << true;
+}
+
+void TestSceneFiles::onlyARegularFileOfASceneIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+
+    const QByteArray scene = withFloat(kvRecordBytes(busyScene()), 5 + 3, -4.5f);
+    QString file = path(kind);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(m_dir.path()).mkdir(kind));
+    } else if (kind == QLatin1String("device")) {
+        file = QStringLiteral("/dev/null");
+    } else if (kind == QLatin1String("huge")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(scene) == scene.size());
+        QVERIFY(f.resize(qint64(1) << 32)); // sparse: no disk space taken
+    } else {
+        QVERIFY(writeFile(path("scene.sce"), scene));
+        QVERIFY(QFile::link(path("scene.sce"), file));
+    }
+    // Serves the scene to whoever opens the FIFO for reading, until the load is over.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        if (kind != QLatin1String("fifo"))
+            return;
+        const QByteArray name = QFile::encodeName(file);
+        while (!done) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) { // a reader is waiting
+                const ssize_t n = ::write(fd, scene.constData(), size_t(scene.size()));
+                Q_UNUSED(n);
+                ::close(fd);
+                return;
+            }
+            ::usleep(10000);
+        }
+    });
+
+    MZVirtualDeviceKV260 device;
+    QVERIFY(device.loadSceneFile(QStringLiteral(":/Res_KV510/default.sce")));
+    device.clearSceneModified();
+    const QStringList before = snapshot(device);
+    const bool loaded = device.loadSceneFile(file);
+    done = true;
+    writer.join();
+
+    QCOMPARE(loaded, loads);
+    if (!loads) {
+        QCOMPARE(snapshot(device), before);
+        QVERIFY(!device.isSceneModified());
+        return;
+    }
+    QCOMPARE(qRound(device.attributeValue(channelId(1, AttributeID_KV260_ChannelGain)).toFloat() * 10), -45);
 }
 
 void TestSceneFiles::failedSaveKeepsTheSceneModified_data()
