@@ -140,7 +140,7 @@ constexpr float kHighPassMinHz = 19.6f; // "off"
 constexpr float kLowPassMinHz = 19.7f;
 constexpr float kCrossoverMaxHz = 20600.0f;
 constexpr float kBandMinHz = 19.7f;
-constexpr float kBandMaxHz = 20600.0f;
+constexpr float kBandMaxHz = 21000.0f; // as far as the band editor goes
 constexpr float kBandMinQ = 0.4f;
 constexpr float kBandMaxQ = 20.0f;
 
@@ -178,7 +178,7 @@ std::optional<RequestKV730ModeAllNameData> kvModeNamesFromReply(const QByteArray
 // mute, phase, gain, delay, high-pass, low-pass, EQ pass, the 31 bands, then
 // mode, level and point of each dynamic-EQ band. Crossover frequencies are
 // kept in 19.6 (high-pass) or 19.7 (low-pass) to 20600 Hz, band frequencies
-// in 19.7 to 20600 Hz and band Q in 0.4 to 20; band type and reserved byte
+// in 19.7 to 21000 Hz and band Q in 0.4 to 20; band type and reserved byte
 // are kept as stored.
 AttributeValueList kvChannelRecordValues(const ChannelRecord &record, int channel);
 // All six channels of a scene, CH1 first.

@@ -314,8 +314,11 @@ void TestSceneImage::badScenes_data()
                                         << v(band(0, 19.7f, 0.0f, 1.0f));
     QTest::newRow("band frequency 0") << with(kBand1 + 2, 0.0f) << true << int(kBandId1)
                                       << v(band(0, 19.7f, 0.0f, 1.0f));
+    // Bands reach as far as the band editor lets the user set them.
+    QTest::newRow("band frequency 21 kHz kept") << with(kBand1 + 2, 21000.0f) << true << int(kBandId1)
+                                                << v(band(0, 21000.0f, 0.0f, 1.0f));
     QTest::newRow("band frequency 50 kHz") << with(kBand1 + 2, 50000.0f) << true << int(kBandId1)
-                                           << v(band(0, 20600.0f, 0.0f, 1.0f));
+                                           << v(band(0, 21000.0f, 0.0f, 1.0f));
     QTest::newRow("NaN band gain") << with(kBand1 + 6, NaN) << true << int(kBandId1)
                                    << v(band(0, 20.0f, 0.0f, 1.0f));
     QTest::newRow("+inf band gain") << with(kBand1 + 6, Inf) << true << int(kBandId1)
@@ -471,8 +474,10 @@ void TestSceneImage::deviceChannelRecords_data()
         v(band(0, 19.7f, 0.0f, 1.0f)));
     row("+inf band frequency", [](DeviceChannelRecord &r) { r.bands[30].frequency = Inf; }, band31,
         v(band(0, 19.7f, 0.0f, 1.0f)));
+    row("band frequency 21 kHz kept", [](DeviceChannelRecord &r) { r.bands[30].frequency = 21000.0f; }, band31,
+        v(band(0, 21000.0f, 0.0f, 1.0f)));
     row("band frequency 22 kHz", [](DeviceChannelRecord &r) { r.bands[30].frequency = 22000.0f; }, band31,
-        v(band(0, 20600.0f, 0.0f, 1.0f)));
+        v(band(0, 21000.0f, 0.0f, 1.0f)));
 }
 
 void TestSceneImage::deviceChannelRecords()
