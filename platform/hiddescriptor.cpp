@@ -31,6 +31,17 @@ quint32 readUnsigned(const QByteArray &d, int pos, int size)
     return v;
 }
 
+// The longest report a transport takes, report-id byte included.
+constexpr quint64 MaxReportLength = 0x10000;
+
+// Report sizes are 32-bit, and so are counts: their products and sums can
+// reach past 64 bits, and must not wrap into a small length.
+quint64 addSaturated(quint64 a, quint64 b)
+{
+    return a > ~quint64(0) - b ? ~quint64(0) : a + b;
+}
+
+// The longest report's length, or -1 when it is longer than any we take.
 int bytesFor(const QMap<quint32, quint64> &bitsPerReport)
 {
     quint64 longest = 0;
@@ -39,7 +50,8 @@ int bytesFor(const QMap<quint32, quint64> &bitsPerReport)
     if (bitsPerReport.isEmpty())
         return 0;
     // Report-id byte plus the data rounded up to whole bytes.
-    return int(qMin<quint64>((longest + 7) / 8 + 1, 0x10000));
+    const quint64 bytes = longest / 8 + (longest % 8 != 0) + 1;
+    return bytes > MaxReportLength ? -1 : int(bytes);
 }
 
 } // namespace
@@ -101,9 +113,11 @@ HidDescriptorCaps parseReportDescriptor(const QByteArray &d)
         } else if (type == Main) {
             const quint64 bits = quint64(global.reportSize) * global.reportCount;
             switch (tag) {
-            case Input: inputBits[global.reportId] += bits; break;
-            case Output: outputBits[global.reportId] += bits; break;
-            case Feature: featureBits[global.reportId] += bits; break;
+            case Input: inputBits[global.reportId] = addSaturated(inputBits.value(global.reportId), bits); break;
+            case Output: outputBits[global.reportId] = addSaturated(outputBits.value(global.reportId), bits); break;
+            case Feature:
+                featureBits[global.reportId] = addSaturated(featureBits.value(global.reportId), bits);
+                break;
             case Collection:
                 if (depth == 0 && !haveApplication && data == 0x01 /* application */) {
                     haveApplication = true;
@@ -123,10 +137,14 @@ HidDescriptorCaps parseReportDescriptor(const QByteArray &d)
         }
     }
 
-    caps.inputReportLength = bytesFor(inputBits);
-    caps.outputReportLength = bytesFor(outputBits);
-    caps.featureReportLength = bytesFor(featureBits);
-    caps.valid = haveApplication && !truncated;
+    // A report longer than the cap is refused, not cut short: the descriptor
+    // does not count, and that kind has no usable report.
+    const int lengths[3] = {bytesFor(inputBits), bytesFor(outputBits), bytesFor(featureBits)};
+    caps.inputReportLength = qMax(0, lengths[0]);
+    caps.outputReportLength = qMax(0, lengths[1]);
+    caps.featureReportLength = qMax(0, lengths[2]);
+    const bool tooLong = lengths[0] < 0 || lengths[1] < 0 || lengths[2] < 0;
+    caps.valid = haveApplication && !truncated && !tooLong;
     return caps;
 }
 

@@ -16,7 +16,9 @@ struct HidDescriptorCaps
     int inputReportLength = 0;
     int outputReportLength = 0;
     int featureReportLength = 0;
-    bool valid = false; // false when the descriptor ended inside an item or held no collection
+    // False when the descriptor ended inside an item, held no collection, or
+    // described a report longer than 65536 bytes (that kind's length is then 0).
+    bool valid = false;
 };
 
 HidDescriptorCaps parseReportDescriptor(const QByteArray &descriptor);

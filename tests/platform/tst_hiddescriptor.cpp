@@ -73,6 +73,18 @@ void TestHidDescriptor::descriptors_data()
     QTest::newRow("long item skipped") << QByteArray::fromHex("fe0201aabb" "0600ff" "0901" "a101" "7508" "9501"
                                                               "8102" "c0")
                                        << true << 0xFF00 << 1 << 2 << 0 << 0;
+    // Report sizes add up without wrapping, and a report longer than any the
+    // transport takes is refused, not cut: the descriptor does not count.
+    QTest::newRow("longest report taken") << QByteArray::fromHex("0600ff" "0901" "a101" "7508" "96ffff" "8102" "c0")
+                                          << true << 0xFF00 << 1 << 0x10000 << 0 << 0;
+    QTest::newRow("one byte too long") << QByteArray::fromHex("0600ff" "0901" "a101" "7508" "9700000100" "8102" "c0")
+                                       << false << 0xFF00 << 1 << 0 << 0 << 0;
+    QTest::newRow("sizes that would wrap to nothing") << QByteArray::fromHex(
+        "0600ff" "0901" "a101" "77ffffffff" "97ffffffff" "8102" "9702000000" "8102" "c0")
+        << false << 0xFF00 << 1 << 0 << 0 << 0;
+    QTest::newRow("sizes far past 64 bits") << QByteArray::fromHex(
+        "0600ff" "0901" "a101" "77ffffffff" "97ffffffff" "9102" "9102" "9102" "9102" "c0")
+        << false << 0xFF00 << 1 << 0 << 0 << 0;
     QTest::newRow("long item cut") << QByteArray::fromHex("fe0501aabb") << false << 0 << 0 << 0 << 0 << 0;
 }
 
