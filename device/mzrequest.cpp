@@ -58,7 +58,7 @@ void MZRequest::setValue(const QVariant &value)
 
 QByteArray MZRequest::payload() const
 {
-    return {};
+    return QByteArray("", 0); // empty, not null
 }
 
 MZRequestKV260::MZRequestKV260(quint8 group, quint8 code, const QVariant &value, int mode)
@@ -168,6 +168,8 @@ QByteArray MZRequestKV260::payload() const
 {
     if (!m_payloadBuilt) {
         m_payload = encodeValue(m_value);
+        if (m_payload.isNull())
+            m_payload = QByteArray("", 0); // a value without bytes gives an empty payload, not a null one
         m_payloadBuilt = true;
     }
     return m_payload;

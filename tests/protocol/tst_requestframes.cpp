@@ -113,6 +113,7 @@ void TestRequestFrames::payloadByType_data()
     QTest::newRow("free link") << var(FreeLinkBit8Channel()) << hex("0102040810204080");
     QTest::newRow("preset name") << var(presetName()) << hex("02" "4142") + QByteArray(18, '\0');
     QTest::newRow("all preset names") << var(allNames()) << hex("58") + QByteArray(119, '\0');
+    QTest::newRow("empty byte array has none") << QVariant(QByteArray()) << QByteArray();
     QTest::newRow("text has none") << QVariant(QStringLiteral("abc")) << QByteArray();
     QTest::newRow("double has none") << QVariant(1.5) << QByteArray();
     QTest::newRow("invalid has none") << QVariant() << QByteArray();
@@ -125,7 +126,8 @@ void TestRequestFrames::payloadByType()
 
     MZRequestKV260 request(1, 8, value); // a channel command: nothing is adjusted
     QCOMPARE(request.payload().toHex(' '), payload.toHex(' '));
-    QVERIFY(request.payload().constData() != nullptr);
+    // An empty payload is an empty array, never a null one.
+    QVERIFY(!request.payload().isNull());
     const QByteArray frame = request.serialise();
     QCOMPARE(frame.size(), payload.size() + KV260Frame::Overhead);
     QCOMPARE(frame.mid(KV260Frame::HeaderSize, payload.size()), payload);
