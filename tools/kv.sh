@@ -30,6 +30,21 @@ install_packages() {
     fi
 }
 
+# Keeps the amplifier's output reports on the control pipe (best effort: needs root).
+# usbhid reads it when it next loads; README.md, 'USB access', says when that is.
+install_usbhid_quirk() {
+    local conf=packaging/kv260-usbhid.conf
+    local target=/etc/modprobe.d/kv260-usbhid.conf
+    [ -d /etc/modprobe.d ] || return 0
+    if cmp -s "$conf" "$target" 2>/dev/null; then return 0; fi
+    if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+        as_root install -m 0644 "$conf" "$target" || return 0
+        echo "Installed $target: run \"sudo update-initramfs -u\" and reboot (README.md, 'USB access')"
+    else
+        echo "Not installing the usbhid option (no root): see README.md, 'USB access'."
+    fi
+}
+
 # Lets the logged-in user open the amplifier's hidraw nodes (best effort: needs root and udev).
 install_udev_rule() {
     local rule=packaging/60-kv260-amplifier.rules
@@ -62,6 +77,7 @@ case "${1:-}" in
 start)
     install_packages
     install_udev_rule
+    install_usbhid_quirk
     build build
     exec build/kv260-tuning
     ;;
