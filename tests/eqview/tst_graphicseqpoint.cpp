@@ -60,8 +60,10 @@ private slots:
     void curveTypeGivesCrossoverQ();
     void refreshWritesHolderThenAnnouncesOnce();
     void lockedPointKeepsFrequencyAndQ();
-    void limitsApplyToFilterValuesOnly_data();
-    void limitsApplyToFilterValuesOnly();
+    void filterRangeAppliesToFilterValuesOnly_data();
+    void filterRangeAppliesToFilterValuesOnly();
+    void filterValuesIgnoreNarrowedDragLimits_data();
+    void filterValuesIgnoreNarrowedDragLimits();
     void slopeWithoutTouchWaitsForRefresh();
     void unchangedValuesAreNoChange();
     void checkedFlagAnnouncesChanges();
@@ -198,7 +200,7 @@ void TestGraphicsEQPoint::lockedPointKeepsFrequencyAndQ()
     QCOMPARE(p.state(0)->toEQPointValue(), eqpage::band(1000, -3, 2, NormalEQPointType_LowShelf));
 }
 
-void TestGraphicsEQPoint::limitsApplyToFilterValuesOnly_data()
+void TestGraphicsEQPoint::filterRangeAppliesToFilterValuesOnly_data()
 {
     QTest::addColumn<bool>("asFilterValue");
     QTest::addColumn<float>("frequency");
@@ -210,7 +212,7 @@ void TestGraphicsEQPoint::limitsApplyToFilterValuesOnly_data()
     QTest::newRow("frequency slot, unclamped") << false << 30000.0f << 30000.0f;
 }
 
-void TestGraphicsEQPoint::limitsApplyToFilterValuesOnly()
+void TestGraphicsEQPoint::filterRangeAppliesToFilterValuesOnly()
 {
     QFETCH(bool, asFilterValue);
     QFETCH(float, frequency);
@@ -223,6 +225,50 @@ void TestGraphicsEQPoint::limitsApplyToFilterValuesOnly()
     else
         p.mSetXValue(frequency);
     KV_COMPARE_FLOAT(p.xValue(), stored);
+}
+
+// The EQ page narrows a crossover's drag limits to keep the low-pass above
+// the high-pass. A value that comes from the holder (a scene, the amplifier)
+// is not the user's drag: it keeps its frequency within the filter's fixed
+// range, and the holder is never written back because a limit moved.
+void TestGraphicsEQPoint::filterValuesIgnoreNarrowedDragLimits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QRectF>("dragLimits");
+    QTest::addColumn<float>("frequency");
+    QTest::addColumn<float>("stored");
+
+    const QRectF belowLowPass(19.6, 0, 200 - 19.6, 0);   // the low-pass stands at 200 Hz
+    const QRectF aboveHighPass(3000, 0, 20600 - 3000, 0); // the high-pass stands at 3 kHz
+    const int hp = EQPointKind_HighPass, lp = EQPointKind_LowPass;
+    QTest::newRow("high-pass beyond its drag limit") << hp << belowLowPass << 3000.0f << 3000.0f;
+    QTest::newRow("low-pass below its drag limit") << lp << aboveHighPass << 200.0f << 200.0f;
+    QTest::newRow("high-pass above the filter range") << hp << belowLowPass << 30000.0f << 20600.0f;
+    QTest::newRow("high-pass below the filter range") << hp << belowLowPass << 5.0f << 19.6f;
+    QTest::newRow("low-pass below the filter range") << lp << aboveHighPass << 5.0f << 19.7f;
+}
+
+void TestGraphicsEQPoint::filterValuesIgnoreNarrowedDragLimits()
+{
+    QFETCH(int, kind);
+    QFETCH(QRectF, dragLimits);
+    QFETCH(float, frequency);
+    QFETCH(float, stored);
+
+    GraphicsEQPoint p;
+    p.limits = QRectF(19.6, 0, 20580.4, 0);
+    p.addState(eqpage::filter(1000, SlopeType_24dB));
+    p.changeState(0);
+    p.setPointKind(kind);
+    p.limits = dragLimits;
+    MZStateValue *holder = p.state(0);
+    QSignalSpy held(holder, QOverload<EQPointValueSlope>::of(&MZStateValue::mValueChanged));
+
+    holder->mSetValue(eqpage::filter(frequency, SlopeType_24dB));
+    KV_COMPARE_FLOAT(p.xValue(), stored);
+    KV_COMPARE_FLOAT(holder->toEQPointValueSlope().frequency, stored);
+    // Written back only when the value lay outside the filter's range.
+    QCOMPARE(held.size(), stored == frequency ? 1 : 2);
 }
 
 void TestGraphicsEQPoint::slopeWithoutTouchWaitsForRefresh()
@@ -318,8 +364,8 @@ void TestGraphicsEQPoint::changeStateLoadsAndFollowsHolder()
 
 void TestGraphicsEQPoint::clampedEchoSettlesPointAndHolder()
 {
-    // The holder hands a filter value back through the slot that clamps it to
-    // the limits: point and holder must end on the same frequency.
+    // The holder hands a filter value back through the slot that keeps it in
+    // the filter's range: point and holder must end on the same frequency.
     GraphicsEQPoint p;
     p.limits = QRectF(19.7, 0, 20580.3, 0);
     p.addState(eqpage::filter(1000));

@@ -2,6 +2,7 @@
 
 #include "eqpanel.h"
 #include "eqresponseengine.h"
+#include "sceneimage.h"
 #include "mzstatevalue.h"
 
 #include <QMouseEvent>
@@ -272,7 +273,14 @@ void GraphicsEQPoint::mSetEQPointValue(EQPointValue nValue)
 
 void GraphicsEQPoint::mSetEQPointValue(EQPointValueSlope nValue)
 {
-    m_x = clampX(nValue.frequency);
+    // A NaN fails both tests and stays as it is.
+    const float lowest = m_pointKind == EQPointKind_HighPass ? kHighPassMinHz : kLowPassMinHz;
+    float frequency = nValue.frequency;
+    if (frequency < lowest)
+        frequency = lowest;
+    else if (frequency > kCrossoverMaxHz)
+        frequency = kCrossoverMaxHz;
+    m_x = frequency;
     m_slopeType = nValue.slopeType;
     m_curveType = nValue.curveType;
     refresh(true);

@@ -102,7 +102,11 @@ public slots:
     void mSetXValue(float fValue);
     void mSetYValue(float fValue);
     void mSetEQPointValue(EQPointValue nValue);
-    // The frequency is kept inside the limits.
+    // The frequency is kept inside the filter's fixed range (19.6 Hz for a
+    // high-pass, 19.7 Hz for a low-pass, to 20600 Hz), never inside the drag
+    // limits: those bound the user's drag only, and the EQ page narrows them
+    // to keep the low-pass above the high-pass, which must not rewrite a
+    // value that comes from a scene or the amplifier.
     void mSetEQPointValue(EQPointValueSlope nValue);
 
 protected:
