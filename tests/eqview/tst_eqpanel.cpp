@@ -49,10 +49,13 @@ struct Page
     // coordinates: the events go to the widget under the press, wherever it
     // has moved since, as the window system's mouse grab does.
     void press(QWidget *w, const QPoint &at) { mouse::press(w, at - w->pos()); }
-    void move(QWidget *w, const QPoint &at)
+    // Without a repaint between moves, as when the mouse sends moves faster
+    // than the view paints.
+    void move(QWidget *w, const QPoint &at, bool repaint = true)
     {
         mouse::move(w, at - w->pos());
-        paint();
+        if (repaint)
+            paint();
     }
     void release(QWidget *w, const QPoint &at) { mouse::release(w, at - w->pos()); }
 
@@ -278,16 +281,21 @@ void TestEQPanel::handleDragSetsQ_data()
     QTest::addColumn<bool>("locked");
     QTest::addColumn<int>("pos");
     QTest::addColumn<double>("q");
+    QTest::addColumn<bool>("repaints"); // a repaint after every move, or only after the release
 
-    QTest::newRow("left handle towards the band") << 0.4f << true << QVector<int>{10} << false << 10 << 2.0333333;
-    QTest::newRow("left handle in two moves") << 0.4f << true << QVector<int>{60, 70} << false << 70 << 11.833333;
-    QTest::newRow("right handle towards the band") << 0.4f << false << QVector<int>{-10} << false << 10 << 2.0333333;
-    QTest::newRow("left handle away") << 20.0f << true << QVector<int>{-10} << false << 110 << 18.366667;
-    QTest::newRow("right handle away") << 20.0f << false << QVector<int>{10} << false << 110 << 18.366667;
-    QTest::newRow("there and back") << 0.4f << true << QVector<int>{30, 0} << false << 0 << 0.4;
-    QTest::newRow("left handle past the band") << 20.0f << true << QVector<int>{30} << false << 120 << 20.0;
-    QTest::newRow("right handle far out") << 20.0f << false << QVector<int>{500} << false << 0 << 0.4;
-    QTest::newRow("graphic EQ band") << 20.0f << true << QVector<int>{-10} << true << 120 << 20.0;
+    QTest::newRow("left handle towards the band") << 0.4f << true << QVector<int>{10} << false << 10 << 2.0333333 << true;
+    QTest::newRow("two moves before a repaint") << 0.4f << true << QVector<int>{10, 20} << false << 20 << 3.6666667
+                                                << false;
+    QTest::newRow("right handle, three moves before a repaint")
+        << 0.4f << false << QVector<int>{-10, -20, -30} << false << 30 << 5.3 << false;
+    QTest::newRow("left handle in two moves") << 0.4f << true << QVector<int>{60, 70} << false << 70 << 11.833333 << true;
+    QTest::newRow("right handle towards the band") << 0.4f << false << QVector<int>{-10} << false << 10 << 2.0333333 << true;
+    QTest::newRow("left handle away") << 20.0f << true << QVector<int>{-10} << false << 110 << 18.366667 << true;
+    QTest::newRow("right handle away") << 20.0f << false << QVector<int>{10} << false << 110 << 18.366667 << true;
+    QTest::newRow("there and back") << 0.4f << true << QVector<int>{30, 0} << false << 0 << 0.4 << true;
+    QTest::newRow("left handle past the band") << 20.0f << true << QVector<int>{30} << false << 120 << 20.0 << true;
+    QTest::newRow("right handle far out") << 20.0f << false << QVector<int>{500} << false << 0 << 0.4 << true;
+    QTest::newRow("graphic EQ band") << 20.0f << true << QVector<int>{-10} << true << 120 << 20.0 << true;
 }
 
 void TestEQPanel::handleDragSetsQ()
@@ -298,6 +306,7 @@ void TestEQPanel::handleDragSetsQ()
     QFETCH(bool, locked);
     QFETCH(int, pos);
     QFETCH(double, q);
+    QFETCH(bool, repaints);
     Page page;
     QVERIFY(page.ok);
     GraphicsEQPoint *band = page.regulatedBand(startQ, 0.0f, locked);
@@ -310,9 +319,10 @@ void TestEQPanel::handleDragSetsQ()
     QPoint cursor = start;
     for (int travel : steps) {
         cursor = start + QPoint(travel, 0);
-        page.move(handle, cursor);
+        page.move(handle, cursor, repaints);
     }
     page.release(handle, cursor);
+    page.paint();
 
     QCOMPARE(regulator->pos(), pos);
     QVERIFY2(qAbs(regulator->value() - q) < 1e-5, qPrintable(QString::number(regulator->value())));

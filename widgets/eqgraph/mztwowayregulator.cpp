@@ -136,6 +136,11 @@ void MZTwoWayRegulator::mDealPosChanged(int X, int nY)
     const int p = qBound(0, sender() == m_left ? m_pos + X : m_pos - X, m_range);
     const double fraction = m_range > 0 ? double(p) / m_range : 0.0;
     mSetValue(m_minimum + fraction * (m_maximum - m_minimum));
+    // The handle follows now, not at the view's next repaint: the handle
+    // measures the next move from where it stands, and two moves before a
+    // repaint would otherwise both count the travel of the first.
+    mSetPos(p);
+    mUpdatePos();
 }
 
 void MZTwoWayRegulator::mDealClickBtn()
