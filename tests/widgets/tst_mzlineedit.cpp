@@ -79,6 +79,8 @@ private slots:
     void valuePipeline();
     void rangeEndsAreRounded();
     void callbacksFollowEachValue();
+    void typingAcrossTheDecimalsBoundary_data();
+    void typingAcrossTheDecimalsBoundary();
     void parsing_data();
     void parsing();
     void languageSwitchKeepsTheShownSpecialText();
@@ -191,11 +193,56 @@ void TestMZLineEdit::callbacksFollowEachValue()
     KV_COMPARE_FLOAT(e.value(), 9000.0f);
     QCOMPARE(e.text(), QStringLiteral("9000.0"));
     QCOMPARE(e.decimals(), 1);
-    // So a value crossing upwards keeps one decimal more than it shows.
+    // A value crossing upwards is rounded once more with the decimals it is
+    // shown with: the value is what the text says.
     e.mSetValue(10000.36f);
-    KV_COMPARE_FLOAT(e.value(), 10000.4f);
+    KV_COMPARE_FLOAT(e.value(), 10000.0f);
     QCOMPARE(e.text(), QStringLiteral("10000"));
     QCOMPARE(e.decimals(), 0);
+}
+
+// Typing across the 10 kHz boundary of the band frequency: one value is
+// emitted, the one the field shows, and the bound holder keeps it too.
+void TestMZLineEdit::typingAcrossTheDecimalsBoundary_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("bound to a holder") << true << 9999.0f << "10000.4" << 10000.0f << "10000";
+    QTest::newRow("unbound") << false << 9999.0f << "10000.4" << 10000.0f << "10000";
+    QTest::newRow("well above") << true << 9999.0f << "12345.6" << 12346.0f << "12346";
+    QTest::newRow("below stays as typed") << true << 12000.0f << "9999.9" << 10000.0f << "10000";
+}
+
+void TestMZLineEdit::typingAcrossTheDecimalsBoundary()
+{
+    QFETCH(bool, bound);
+    QFETCH(float, start);
+    QFETCH(QString, typed);
+    QFETCH(float, value);
+    QFETCH(QString, shown);
+
+    MZLineEdit e;
+    e.setRange(19.7f, 21000);
+    e.setDecimalsCallback([](float v) { return v < 10000 ? 1 : 0; });
+    e.setStepCallback([](float v) { return v < 10000 ? 0.1f : 1.0f; });
+    if (bound) {
+        e.addState(start);
+        e.changeState(0);
+    }
+    e.mSetValue(start);
+    QSignalSpy emitted(&e, &MZLineEdit::mValueChanged);
+
+    typeAndReturn(&e, typed);
+    QCOMPARE(emitted.size(), 1);
+    KV_COMPARE_FLOAT(emitted.at(0).at(0).toFloat(), value);
+    KV_COMPARE_FLOAT(e.value(), value);
+    QCOMPARE(e.text(), shown);
+    if (bound)
+        KV_COMPARE_FLOAT(e.state(0)->toFloat(), value);
 }
 
 void TestMZLineEdit::parsing_data()
@@ -348,16 +395,17 @@ void TestMZLineEdit::keysAndWheelStep_data()
     QTest::addColumn<QString>("action"); // up, down, wheel:<delta>
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<float>("value");
+    QTest::addColumn<bool>("accepted"); // a step is the edit's: the event goes no further
 
-    QTest::newRow("up") << int(Plain) << 19.9f << "up" << false << 20.0f;
-    QTest::newRow("down") << int(Plain) << 19.9f << "down" << false << 19.8f;
-    QTest::newRow("up at the top") << int(EQGain) << 12.0f << "up" << false << 12.0f;
-    QTest::newRow("wheel forward") << int(Plain) << 1.0f << "wheel:120" << false << 1.1f;
-    QTest::newRow("big wheel turn is one step") << int(Plain) << 1.0f << "wheel:960" << false << 1.1f;
-    QTest::newRow("fine wheel back") << int(Plain) << 1.0f << "wheel:-15" << false << 0.9f;
-    QTest::newRow("no turn") << int(Plain) << 1.0f << "wheel:0" << false << 1.0f;
-    QTest::newRow("read-only key") << int(Plain) << 1.0f << "up" << true << 1.0f;
-    QTest::newRow("read-only wheel") << int(Plain) << 1.0f << "wheel:120" << true << 1.0f;
+    QTest::newRow("up") << int(Plain) << 19.9f << "up" << false << 20.0f << true;
+    QTest::newRow("down") << int(Plain) << 19.9f << "down" << false << 19.8f << true;
+    QTest::newRow("up at the top") << int(EQGain) << 12.0f << "up" << false << 12.0f << true;
+    QTest::newRow("wheel forward") << int(Plain) << 1.0f << "wheel:120" << false << 1.1f << true;
+    QTest::newRow("big wheel turn is one step") << int(Plain) << 1.0f << "wheel:960" << false << 1.1f << true;
+    QTest::newRow("fine wheel back") << int(Plain) << 1.0f << "wheel:-15" << false << 0.9f << true;
+    QTest::newRow("no turn") << int(Plain) << 1.0f << "wheel:0" << false << 1.0f << false;
+    QTest::newRow("read-only key") << int(Plain) << 1.0f << "up" << true << 1.0f << false;
+    QTest::newRow("read-only wheel") << int(Plain) << 1.0f << "wheel:120" << true << 1.0f << false;
 }
 
 void TestMZLineEdit::keysAndWheelStep()
@@ -367,23 +415,28 @@ void TestMZLineEdit::keysAndWheelStep()
     QFETCH(QString, action);
     QFETCH(bool, readOnly);
     QFETCH(float, value);
+    QFETCH(bool, accepted);
 
-    MZLineEdit e;
-    configure(e, kind);
-    e.mSetValue(start);
-    e.setReadOnly(readOnly);
-    if (action == QLatin1String("up")) {
-        QTest::keyClick(&e, Qt::Key_Up);
-    } else if (action == QLatin1String("down")) {
-        QTest::keyClick(&e, Qt::Key_Down);
+    // An event the edit leaves goes on to its parent, which ignores it too.
+    QWidget parent;
+    auto *e = new MZLineEdit(&parent);
+    configure(*e, kind);
+    e->mSetValue(start);
+    e->setReadOnly(readOnly);
+    bool wasAccepted = false;
+    if (action == QLatin1String("up") || action == QLatin1String("down")) {
+        QKeyEvent key(QEvent::KeyPress, action == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(e, &key);
+        wasAccepted = key.isAccepted();
     } else {
         const int delta = action.section(QLatin1Char(':'), 1).toInt();
         QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&e, &wheel);
-        QVERIFY(!wheel.isAccepted()); // left for the parent, as a plain widget does
+        QApplication::sendEvent(e, &wheel);
+        wasAccepted = wheel.isAccepted();
     }
-    KV_COMPARE_FLOAT(e.value(), value);
+    KV_COMPARE_FLOAT(e->value(), value);
+    QCOMPARE(wasAccepted, accepted);
 }
 
 void TestMZLineEdit::bindingToHolders()

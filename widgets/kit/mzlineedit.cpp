@@ -124,12 +124,22 @@ void MZLineEdit::mSetValue(float fValue)
             x = m_maximum;
     }
     x = roundToDecimals(x);
+    // A value whose decimals differ from the ones in force (10000.4 on an
+    // edit that shows none from 10000 on) is rounded again with its own, so
+    // that the value kept, written to the holder and emitted is the one the
+    // text shows. Bounded: the callback settles after a round or two.
+    qint8 decimals = m_decimals;
+    for (int round = 0; m_decimalsCallback && round < 3; ++round) {
+        const qint8 wanted = qint8(m_decimalsCallback(x));
+        if (wanted == decimals)
+            break;
+        decimals = wanted;
+        x = kvRoundToDecimals(x, decimals);
+    }
     if (x == m_value)
         return;
     m_value = x;
-    // The text already uses the new decimals, the value was rounded with the old ones.
-    if (m_decimalsCallback)
-        m_decimals = qint8(m_decimalsCallback(x));
+    m_decimals = decimals;
     if (m_specialEnabled && x == m_specialValue)
         setText(m_specialText);
     else
@@ -165,6 +175,8 @@ void MZLineEdit::mDealInput()
     clearFocus();
 }
 
+// A step is the edit's own: the event is accepted, so it does not go on to
+// the parent (a scroll area would scroll, a dialog move the focus).
 void MZLineEdit::wheelEvent(QWheelEvent *event)
 {
     QWidget::wheelEvent(event);
@@ -175,6 +187,9 @@ void MZLineEdit::wheelEvent(QWheelEvent *event)
         stepUp();
     else if (delta < 0)
         stepDown();
+    else
+        return;
+    event->accept();
 }
 
 void MZLineEdit::keyPressEvent(QKeyEvent *event)
@@ -186,6 +201,9 @@ void MZLineEdit::keyPressEvent(QKeyEvent *event)
         stepUp();
     else if (event->key() == Qt::Key_Down)
         stepDown();
+    else
+        return;
+    event->accept();
 }
 
 void MZLineEdit::focusInEvent(QFocusEvent *event)
