@@ -2,6 +2,7 @@
 // break links, the dialog hands the groups on as a relations record, and
 // records from outside are shown without reading past their edges.
 
+#include "../panels/tabletranslator.h"
 #include "dialogtestsupport.h"
 #include "freelinkdialog.h"
 #include "kvresources.h"
@@ -70,6 +71,7 @@ private slots:
     void initTestCase() { kvInitResources(); }
 
     void form();
+    void retranslation();
     void ballGeometry_data();
     void ballGeometry();
     void linesShowTheGroups();
@@ -132,6 +134,36 @@ void TestFreeLinkDialog::form()
     }
     QCOMPARE(dialog.freeJointDevice()->currentBall(), balls.at(0));
     QCOMPARE(shownGroups(*dialog.freeJointDevice()), QString());
+}
+
+// A language switch sets the texts again from the catalogue, in the dialog's
+// own context; the style classes stay what the sheet selects on.
+void TestFreeLinkDialog::retranslation()
+{
+    FreeLinkDialog dialog;
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("main_btn_ok"));
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("main_btn_cancel"));
+    auto *tip = dialog.findChild<QLabel *>(QStringLiteral("title_label_tip"));
+    QVERIFY(ok && cancel && tip);
+    {
+        const TableTranslator english({{{"FreeLinkDialog", QStringLiteral("确认")}, QStringLiteral("Confirm")},
+                                       {{"FreeLinkDialog", QStringLiteral("取消")}, QStringLiteral("Cancel")},
+                                       {{"FreeLinkDialog", QStringLiteral("提示")}, QStringLiteral("Tip")},
+                                       {{"FreeLinkDialog", QStringLiteral("Dialog")}, QStringLiteral("Links")},
+                                       {{"KV260Form", QStringLiteral("确认")}, QStringLiteral("wrong context")}});
+        dialog.retranslate();
+        QCOMPARE(ok->text(), QStringLiteral("Confirm"));
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        QCOMPARE(tip->text(), QStringLiteral("Tip"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Links"));
+        QCOMPARE(ok->property("class").toStringList(), QStringList{"mainBtn"});
+        QCOMPARE(tip->property("class").toStringList(), QStringList{"titleText"});
+    }
+    dialog.retranslate(); // back to the source texts
+    QCOMPARE(ok->text(), QStringLiteral("确认"));
+    QCOMPARE(cancel->text(), QStringLiteral("取消"));
+    QCOMPARE(tip->text(), QStringLiteral("提示"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog"));
 }
 
 void TestFreeLinkDialog::ballGeometry_data()

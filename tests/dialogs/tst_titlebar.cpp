@@ -84,6 +84,7 @@ private slots:
     void buttons_data();
     void buttons();
     void resizeShowsMaximiseOrRestore();
+    void buttonsDeletedBeforeTheWindow();
     void doubleClick_data();
     void doubleClick();
 };
@@ -217,6 +218,28 @@ void TestTitleBar::resizeShowsMaximiseOrRestore()
     QTRY_VERIFY(!w.window.isFullScreen());
     QTRY_VERIFY(w.max->isVisible());
     QVERIFY(!w.normal->isVisible());
+}
+
+// The buttons are the form's: one may go before the window does. The bar then
+// leaves it alone on every resize and no longer switches the window's size.
+void TestTitleBar::buttonsDeletedBeforeTheWindow()
+{
+    TitledWindow w;
+    w.window.show();
+    delete w.normal;
+    w.normal = nullptr;
+    w.window.resize(420, 310);
+    QCoreApplication::processEvents();
+    QVERIFY(w.max->isVisible());
+
+    send(w.bar, QEvent::MouseButtonDblClick, QPoint(50, 10), w.bar->mapToGlobal(QPoint(50, 10)));
+    QVERIFY(!w.window.isFullScreen());
+
+    delete w.max;
+    w.max = nullptr;
+    w.window.showFullScreen();
+    QTRY_VERIFY(w.window.isFullScreen());
+    QCoreApplication::processEvents();
 }
 
 void TestTitleBar::doubleClick_data()

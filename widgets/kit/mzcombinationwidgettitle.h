@@ -2,6 +2,8 @@
 
 #include "mzwidget.h"
 
+#include <QPointer>
+
 class QEvent;
 class QMouseEvent;
 
@@ -40,9 +42,11 @@ private:
     // Where the cursor was at the press or at the last processed move (global).
     int m_pressX = 0;
     int m_pressY = 0;
-    QObject *m_closeButton = nullptr;
-    QObject *m_maxButton = nullptr;
-    QObject *m_normalButton = nullptr;
-    QObject *m_minButton = nullptr;
+    // The form's buttons: one may be deleted before the bar, which then
+    // forgets it.
+    QPointer<QObject> m_closeButton;
+    QPointer<QObject> m_maxButton;
+    QPointer<QObject> m_normalButton;
+    QPointer<QObject> m_minButton;
     QWidget *m_window;
 };
