@@ -48,6 +48,14 @@ QByteArray pushScene()
     return scene;
 }
 
+// pushScene() as the file "push.sce" in dir.
+bool writePushScene(const QTemporaryDir &dir)
+{
+    QFile f(dir.filePath("push.sce"));
+    const QByteArray scene = pushScene();
+    return f.open(QIODevice::WriteOnly) && f.write(scene) == scene.size();
+}
+
 // The amplifier on the in-process HID backend, the device model on top.
 struct Rig
 {
@@ -327,11 +335,7 @@ void TestAmplifierDevice::scenePushedOnline()
 {
     QTemporaryDir dir;
     const QByteArray scene = pushScene();
-    {
-        QFile f(dir.filePath("push.sce"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(scene);
-    }
+    QVERIFY(writePushScene(dir));
     Rig rig;
     QVERIFY(rig.connect());
     rig.set(channelId(3, AttributeID_KV260_ChannelDEQMode), 2);
@@ -436,11 +440,7 @@ void TestAmplifierDevice::failedScenePush()
     QFETCH(QString, result);
 
     QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("push.sce"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(pushScene());
-    }
+    QVERIFY(writePushScene(dir));
     Rig rig;
     QVERIFY(rig.connect());
     const quint16 gain = channelId(2, AttributeID_KV260_ChannelGain);
@@ -473,11 +473,7 @@ void TestAmplifierDevice::unplugDuringScenePush()
 {
     kvplatform::intervals().responseTimeout = 100;
     QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("push.sce"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(pushScene());
-    }
+    QVERIFY(writePushScene(dir));
     Rig rig;
     QVERIFY(rig.connect());
     QStringList before = snapshot(*rig.device);

@@ -60,6 +60,15 @@ struct Stack
     }
 };
 
+// How many of the frames differ from each other: a piece sent twice counts once.
+int distinctFrames(const QList<ReceivedFrame> &frames)
+{
+    QSet<QByteArray> distinct;
+    for (const ReceivedFrame &f : frames)
+        distinct.insert(f.bytes);
+    return distinct.size();
+}
+
 QByteArray sceneBytes(char seed)
 {
     QByteArray scene(3095, '\0');
@@ -206,10 +215,7 @@ void TestProtocolStack::failedPieceEndsTheTransfer()
 
     const QList<ReceivedFrame> pieces = stack.amp.log(0, 5);
     QCOMPARE(pieces.size(), failing);
-    QSet<QByteArray> distinct;
-    for (const ReceivedFrame &f : pieces)
-        distinct.insert(f.bytes);
-    QCOMPARE(distinct.size(), pieces.size());
+    QCOMPARE(distinctFrames(pieces), pieces.size());
     // A garbled answer to the last piece comes after the amplifier took it.
     const bool taken = fault == Fault::BadChecksum && failing == 18;
     QCOMPARE(stack.amp.completedTransfers(), taken ? 1 : 0);
@@ -248,10 +254,7 @@ void TestProtocolStack::unansweredPieceIsNotSentTwice()
 
     const QList<ReceivedFrame> pieces = stack.amp.log(0, 5);
     QCOMPARE(pieces.size(), failing);
-    QSet<QByteArray> distinct;
-    for (const ReceivedFrame &f : pieces)
-        distinct.insert(f.bytes);
-    QCOMPARE(distinct.size(), pieces.size());
+    QCOMPARE(distinctFrames(pieces), pieces.size());
 }
 
 // Garbage on every answer: three re-sends, then the request ends as timed
