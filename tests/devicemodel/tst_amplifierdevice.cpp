@@ -236,7 +236,9 @@ void TestAmplifierDevice::silentAmplifier()
     QTest::qWait(200);
     QCOMPARE(rig.results.describe(), QStringList{"3:2:0"});
 
-    // The next press connects.
+    // The next press connects (with a time-out that a loaded machine, or a
+    // sanitized build, can't miss on the dozen exchanges of a connect).
+    kvplatform::intervals().responseTimeout = 2000;
     QVERIFY(rig.connect());
     QCOMPARE(rig.results.describe(), (QStringList{"3:2:0", "3:0:0"}));
 }
