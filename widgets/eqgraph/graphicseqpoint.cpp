@@ -2,8 +2,8 @@
 
 #include "eqpanel.h"
 #include "eqresponseengine.h"
-#include "sceneimage.h"
 #include "mzstatevalue.h"
+#include "sceneimage.h"
 
 #include <QMouseEvent>
 
