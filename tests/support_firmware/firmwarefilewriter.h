@@ -80,6 +80,23 @@ struct Firmware
             packages << package(TypeConstants, constantPayload(constantWord, constants));
         return file(packages) + trailer;
     }
+
+    // The parts as the boot loader must receive them: each followed by what
+    // follows it in bytes(), then 0xFF, to whole blocks of 4096.
+    QByteArray expectedCode(bool withConstants = true) const
+    {
+        return blocks(bytes(withConstants), 5 + 5 + 4 + BootRegion, appCode.size());
+    }
+    QByteArray expectedConstants() const
+    {
+        return blocks(bytes(true), 5 + 5 + 4 + BootRegion + appCode.size() + 5 + 4, constants.size());
+    }
+    static QByteArray blocks(const QByteArray &all, int from, int size)
+    {
+        const int total = (size + 4095) / 4096 * 4096;
+        QByteArray b = all.mid(from, total);
+        return b + QByteArray(total - b.size(), '\xFF');
+    }
 };
 
 inline Firmware firmware(int codeSize, int constantSize, quint32 seed = 1)
