@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(simamp::SimBootLoader::Stage)
+Q_DECLARE_METATYPE(simamp::SimBootLoader::Reaction)
+
 inline simamp::SimBootLoader::Expected expectedOn(const fwtest::Firmware &f, bool withConstants = true)
 {
     simamp::SimBootLoader::Expected e;

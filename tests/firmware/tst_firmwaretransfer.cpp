@@ -10,9 +10,6 @@ using kvfirmware::FirmwareTransfer;
 using simamp::SimBootLoader;
 using simamp::SimHidBackend;
 
-Q_DECLARE_METATYPE(SimBootLoader::Stage)
-Q_DECLARE_METATYPE(SimBootLoader::Reaction)
-
 namespace {
 
 const QString kLoaderPath = QStringLiteral("/dev/simhid9");
