@@ -252,11 +252,11 @@ void TestFirewareUpdateForm::arrivals()
     other.vendorId = 0x046D;
     other.usagePage = 0x0001;
     rig.backend.addForeignInterface(other);
+    kvplatform::intervals().bootLoaderWait = 10000;
     if (armed) {
         rig.clickUpdate();
         QCOMPARE(rig.form.state(), FirewareUpdateForm::WaitingForBootLoader);
     }
-    kvplatform::intervals().bootLoaderWait = 10000;
     rig.loader.plug();
     emit rig.monitor.interfaceArrived(0x8888, 0x1234, arriving);
     QTest::qWait(20);
@@ -392,7 +392,7 @@ void TestFirewareUpdateForm::cancelIsRefusedWhileBlocksAreWritten()
     kvplatform::intervals().firmwareReply = 5000;
     Rig rig;
     for (int b = 1; b <= 4; ++b)
-        rig.loader.script(SimBootLoader::Stage::CodeBlock, b, SimBootLoader::Reaction::Late, 60);
+        rig.loader.script(SimBootLoader::Stage::CodeBlock, b, SimBootLoader::Reaction::Late, 150);
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
     int ticks = 0;

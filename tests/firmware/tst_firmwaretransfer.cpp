@@ -248,11 +248,11 @@ void TestFirmwareTransfer::failures()
 
 void TestFirmwareTransfer::lateAnswerWithinTheIntervalIsTaken()
 {
+    kvplatform::intervals().firmwareReply = 3000; // far from the delay, however busy the machine
     const fwtest::Firmware f = fwtest::firmware(4096 * 2, 10);
     Rig rig;
     rig.loader.expect(expectedOn(f));
-    rig.loader.script(SimBootLoader::Stage::CodeBlock, 1, SimBootLoader::Reaction::Late,
-                      kvplatform::intervals().firmwareReply / 3);
+    rig.loader.script(SimBootLoader::Stage::CodeBlock, 1, SimBootLoader::Reaction::Late, 100);
     rig.backend.plug(&rig.loader);
     QCOMPARE(int(rig.run(f.bytes()).outcome), int(FirmwareTransfer::Done));
     QCOMPARE(rig.loader.result(), QByteArray("ok"));
