@@ -1,0 +1,64 @@
+#include "formdeqmodedescription.h"
+
+#include "mzcombinationwidgettitle.h"
+
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+// The dark dialog sheet, with its own pressed colour and indicator size.
+const char kSheet[] =
+    ".title{background-color:#363738;}"
+    "QWidget{font-family:SimHei;}"
+    ".titleText{font-size:14px;color:#999999;}"
+    ".main{background-color:#2c2d2e;}"
+    ".mainText{font-family:SimHei;font-size:14px;color:#fefefe;}"
+    ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
+    ".mainBtn:pressed{background-color:#3a82b1;border-radius:4px;}"
+    ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
+    ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}"
+    ".rbtn::indicator::unchecked{background:url(:/Res_KV510/Images/delay_dot.png);width:12px;height:13px;}"
+    ".rbtn::indicator::checked{background:url(:/Res_KV510/Images/delay_dot_click.png);width:12px;height:13px;}";
+
+const char kDescription[] =
+    "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\n"
+    "p, li { white-space: pre-wrap; }\n"
+    "</style></head><body style=\" font-family:'SimHei'; font-size:8.25pt; font-weight:400; font-style:normal;\">\n"
+    "<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; "
+    "text-indent:0px;\"><span style=\" font-size:12pt; color:#ffffff;\">1.选择“off”模式时，作为普通EQ使用</span></p>\n"
+    "<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; "
+    "text-indent:0px;\"><span style=\" font-size:12pt; color:#ffffff;\">2.选择“Below”模式，可用于对低频段进行动态提升。"
+    "在此模式下动态提升发生在启动电平之下，超过后会逐渐减少提升量</span></p>\n"
+    "<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; "
+    "text-indent:0px;\"><span style=\" font-size:12pt; color:#ffffff;\">3，选择“Above”模式，可用于对中高频段进行动态衰减。"
+    "在此模式下，动态衰减发生在启动电平之上，低于后会逐渐减少衰减量</span></p></body></html>";
+
+} // namespace
+
+formDEQModeDescription::formDEQModeDescription(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("formDEQModeDescription"));
+    resize(469, 194);
+    setStyleSheet(QString::fromLatin1(kSheet));
+    m_frame = KvDialogFrame::build(this, QRect(0, 0, 469, 37), QRect(13, 11, 83, 14), QRect(435, 7, 27, 22));
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(QStringLiteral("textEdit"));
+    m_text->setGeometry(22, 50, 426, 141);
+    // The dark body shows through.
+    m_text->setStyleSheet(QStringLiteral("background:transparent;\nborder:transparent;"));
+    m_text->setReadOnly(true);
+    retranslate();
+
+    kvMakeFrameless(this);
+    m_frame.title->mSetButtonClose(m_frame.close);
+}
+
+void formDEQModeDescription::retranslate()
+{
+    setWindowTitle(tr("Form"));
+    kvSetStyleClass(this, {tr("main")});
+    m_frame.retranslate(tr("DEQ工作模式"), tr("title"), tr("titleText"), tr("close"));
+    m_text->setHtml(tr(kDescription));
+}
