@@ -3,9 +3,17 @@
 #include "mzcombinationwidgettitle.h"
 
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTextDocument>
 #include <QTextEdit>
 
+#include <cmath>
+#include <memory>
+
 namespace {
+
+constexpr int kTextHeight = 141;
+constexpr int kDialogHeight = 194;
 
 // The dark dialog sheet, with its own pressed colour and indicator size.
 const char kSheet[] =
@@ -40,12 +48,12 @@ formDEQModeDescription::formDEQModeDescription(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("formDEQModeDescription"));
-    resize(469, 194);
+    resize(469, kDialogHeight);
     setStyleSheet(QString::fromLatin1(kSheet));
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 469, 37), QRect(13, 11, 83, 14), QRect(435, 7, 27, 22));
     m_text = new QTextEdit(this);
     m_text->setObjectName(QStringLiteral("textEdit"));
-    m_text->setGeometry(22, 50, 426, 141);
+    m_text->setGeometry(22, 50, 426, kTextHeight);
     // The dark body shows through.
     m_text->setStyleSheet(QStringLiteral("background:transparent;\nborder:transparent;"));
     m_text->setReadOnly(true);
@@ -61,4 +69,26 @@ void formDEQModeDescription::retranslate()
     kvSetStyleClass(this, {tr("main")});
     m_frame.retranslate(tr("DEQ工作模式"), tr("title"), tr("titleText"), tr("close"));
     m_text->setHtml(tr(kDescription));
+}
+
+void formDEQModeDescription::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitText();
+}
+
+void formDEQModeDescription::fitText()
+{
+    // The text was laid out for SimHei, whose lines are lower than those of
+    // most other fonts with Chinese characters.
+    m_text->ensurePolished();
+    // Laid out on a copy: the view keeps wrapping its own document.
+    const std::unique_ptr<QTextDocument> document(m_text->document()->clone());
+    document->setTextWidth(m_text->width() - 2 * m_text->frameWidth());
+    const int needed = int(std::ceil(document->size().height())) + 2 * m_text->frameWidth();
+    const int height = qMax(kTextHeight, needed);
+    if (height == m_text->height())
+        return;
+    m_text->resize(m_text->width(), height);
+    resize(width(), kDialogHeight + height - kTextHeight);
 }

@@ -17,7 +17,14 @@ public:
     void retranslate();
     QTextEdit *textEdit() const { return m_text; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Grows the view and the dialog where the fonts at hand need more lines
+    // than the view's height holds, so no line is cut off.
+    void fitText();
+
     KvDialogFrame m_frame;
     QTextEdit *m_text;
 };

@@ -9,6 +9,7 @@
 #include "tabletranslator.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
 
@@ -21,6 +22,7 @@ private slots:
     void helpForm();
     void helpTextIsReadOnly();
     void helpLanguages();
+    void helpTextFitsItsView();
     void versionForm();
     void versionLanguages();
     void closeButtons_data();
@@ -83,6 +85,20 @@ void TestInfoDialogs::helpLanguages()
     }
     dialog.retranslate();
     QCOMPARE(textOf(&dialog, "title_label_tip"), QStringLiteral("DEQ工作模式"));
+}
+
+void TestInfoDialogs::helpTextFitsItsView()
+{
+    formDEQModeDescription dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTextEdit *text = dialog.textEdit();
+    // Whatever the font's line height, every line shows: nothing to scroll.
+    QVERIFY(text->document()->size().height() <= text->viewport()->height());
+    QVERIFY(!text->verticalScrollBar()->isVisible());
+    QVERIFY(!text->horizontalScrollBar()->isVisible());
+    QVERIFY(text->height() >= 141);
+    QCOMPARE(dialog.height() - text->height(), 194 - 141);
 }
 
 void TestInfoDialogs::versionForm()
