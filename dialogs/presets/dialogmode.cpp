@@ -144,6 +144,26 @@ void DialogMode::setup(int dialogType, int currentMode, const QString &title, co
     m_lowerCaption->setText(lowerCaption);
     m_fileButton->setText(buttonText);
     selectButton(modeButton(currentMode >= 2 && currentMode <= 6 ? currentMode : 1));
+    fitCaptions();
+}
+
+void DialogMode::fitCaptions()
+{
+    // The places suit the Chinese texts; the English ones, and wider fonts,
+    // need more room.
+    constexpr int left = 20;
+    constexpr int right = 338;
+    constexpr int gap = 8;
+    const auto textWidth = [](Label *label) {
+        label->ensurePolished();
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    };
+    for (Label *caption : {m_upperCaption, m_lowerCaption})
+        caption->resize(qBound(200, textWidth(caption), right - left), caption->height());
+    const int hintText = m_hint->text().isEmpty() ? 0 : textWidth(m_hint);
+    const int hintWidth = qMax(138, hintText);
+    const bool besideCaption = left + textWidth(m_upperCaption) + gap <= right - hintText;
+    m_hint->setGeometry(right - hintWidth, besideCaption ? 55 : 38, hintWidth, besideCaption ? 18 : 17);
 }
 
 PushButtonChoose *DialogMode::modeButton(int num) const
@@ -249,6 +269,7 @@ void DialogMode::updateLanguageText(LANGUAGE_NUM iLanguage)
         m_fileButton->setText(chinese ? tr("导出") : QStringLiteral("Export"));
         m_hint->setText(chinese ? tr("右键修改名称") : QStringLiteral("Right click to edit name"));
     }
+    fitCaptions();
     m_editor->updateLanguageText(iLanguage);
 }
 

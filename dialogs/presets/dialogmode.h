@@ -89,6 +89,9 @@ public slots:
 
 private:
     void selectButton(PushButtonChoose *button);
+    // Widens the captions and the hint to their texts; a hint that no longer
+    // fits beside the upper caption moves to the line above it.
+    void fitCaptions();
 
     int m_type = 0;
     Label *m_upperCaption;

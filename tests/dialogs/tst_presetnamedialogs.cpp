@@ -130,6 +130,8 @@ private slots:
     void currentMode();
     void languages_data();
     void languages();
+    void captionsFitTheirTexts_data();
+    void captionsFitTheirTexts();
     void editorIsOwned();
 
     // Names and files.
@@ -487,6 +489,50 @@ void TestPresetNameDialogs::languages()
         QCOMPARE(dialog.fileButton()->text(), texts.at(3) + QLatin1Char('!'));
         QCOMPARE(editor->nameLabel()->text(), QStringLiteral("模式名!"));
     }
+}
+
+void TestPresetNameDialogs::captionsFitTheirTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("language");
+    QTest::newRow("save, Chinese") << int(DIALOG_TYPE_SAVE) << 1;
+    QTest::newRow("save, English") << int(DIALOG_TYPE_SAVE) << 0;
+    QTest::newRow("call, English") << int(DIALOG_TYPE_CALL) << 0;
+}
+
+void TestPresetNameDialogs::captionsFitTheirTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(int, language);
+    DialogMode dialog;
+    setUp(dialog, kind);
+    dialog.updateLanguageText(LANGUAGE_NUM(language));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<Label *> labels = dialog.findChildren<Label *>(QString(), Qt::FindDirectChildrenOnly);
+    Label *upper = labels.at(0);
+    Label *lower = labels.at(2);
+    Label *hint = labels.at(3);
+    const auto textRect = [](Label *label) {
+        const int w = label->fontMetrics().horizontalAdvance(label->text());
+        const QRect r = label->geometry();
+        return (label->alignment() & Qt::AlignRight) ? QRect(r.right() - w, r.y(), w, r.height())
+                                                      : QRect(r.x(), r.y(), w, r.height());
+    };
+    for (Label *label : {upper, lower, hint}) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        QVERIFY(dialog.rect().contains(label->geometry()));
+        QVERIFY(label->geometry().top() >= 37); // below the title bar
+    }
+    if (!hint->text().isEmpty())
+        QVERIFY(!textRect(hint).intersects(textRect(upper)));
+    // Nothing covers the preset buttons.
+    for (int k = 1; k <= 6; ++k) {
+        for (Label *label : {upper, lower, hint})
+            QVERIFY(!label->geometry().intersects(dialog.modeButton(k)->geometry()));
+    }
+    if (language != 0)
+        QCOMPARE(hint->geometry(), QRect(200, 55, 138, 18)); // the Chinese texts keep their places
 }
 
 void TestPresetNameDialogs::editorIsOwned()
