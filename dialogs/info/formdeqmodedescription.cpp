@@ -1,5 +1,6 @@
 #include "formdeqmodedescription.h"
 
+#include "dialogsheets.h"
 #include "mzcombinationwidgettitle.h"
 
 #include <QPushButton>
@@ -16,18 +17,11 @@ constexpr int kTextHeight = 141;
 constexpr int kDialogHeight = 194;
 
 // The dark dialog sheet, with its own pressed colour and indicator size.
-const char kSheet[] =
-    ".title{background-color:#363738;}"
-    "QWidget{font-family:SimHei;}"
-    ".titleText{font-size:14px;color:#999999;}"
-    ".main{background-color:#2c2d2e;}"
-    ".mainText{font-family:SimHei;font-size:14px;color:#fefefe;}"
-    ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
-    ".mainBtn:pressed{background-color:#3a82b1;border-radius:4px;}"
-    ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
-    ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}"
-    ".rbtn::indicator::unchecked{background:url(:/Res_KV510/Images/delay_dot.png);width:12px;height:13px;}"
-    ".rbtn::indicator::checked{background:url(:/Res_KV510/Images/delay_dot_click.png);width:12px;height:13px;}";
+QString sheet()
+{
+    return kvDialogBaseSheet({"#999999", "#2c2d2e", "#fefefe", "#3a82b1"})
+        + kvRoundIndicatorRules(QStringLiteral("width:12px;height:13px;"));
+}
 
 const char kDescription[] =
     "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\n"
@@ -49,7 +43,7 @@ formDEQModeDescription::formDEQModeDescription(QWidget *parent)
 {
     setObjectName(QStringLiteral("formDEQModeDescription"));
     resize(469, kDialogHeight);
-    setStyleSheet(QString::fromLatin1(kSheet));
+    setStyleSheet(sheet());
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 469, 37), QRect(13, 11, 83, 14), QRect(435, 7, 27, 22));
     m_text = new QTextEdit(this);
     m_text->setObjectName(QStringLiteral("textEdit"));

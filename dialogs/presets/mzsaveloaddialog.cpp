@@ -1,5 +1,6 @@
 #include "mzsaveloaddialog.h"
 
+#include "dialogsheets.h"
 #include "mzcombinationwidgettitle.h"
 
 #include <QButtonGroup>
@@ -9,21 +10,17 @@
 
 namespace {
 
-const char kSheet[] =
-    "#main_btn_btn{border-image:url(:/Res_KV510/Images/confirm_but.png);}"
-    "#main_btn_btn:pressed{border-image:url(:/Res_KV510/Images/confirm_but_click.png);}"
-    ".title{background-color:#363738;}"
-    "QWidget{font-family:SimHei;}"
-    ".titleText{font-size:14px;color:rgba(254,254,254,1);}"
-    ".main{background-color:#ffffff;}"
-    ".mainText{font-family:SimHei;font-size:14px;color:#000000;}"
-    ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
-    ".mainBtn:pressed{background-color:#3C85B3;border-radius:4px;}"
-    ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
-    ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}"
-    ".modesRBTN::indicator:unchecked{border-image:url(:/Res_KV510/Images/round_but.png);}"
-    ".modesRBTN::indicator:unchecked:pressed{border-image:url(:/Res_KV510/Images/round_but_click.png);}"
-    ".modesRBTN::indicator:checked{border-image:url(:/Res_KV510/Images/round_but_click.png);}";
+QString sheet()
+{
+    return QStringLiteral("#main_btn_btn{border-image:url(:/Res_KV510/Images/confirm_but.png);}"
+                          "#main_btn_btn:pressed{border-image:url(:/Res_KV510/Images/confirm_but_click.png);}")
+        + kvLightDialogSheet()
+        + QStringLiteral(
+               ".modesRBTN::indicator:unchecked{border-image:url(:/Res_KV510/Images/round_but.png);}"
+               ".modesRBTN::indicator:unchecked:pressed{border-image:url(:/Res_KV510/Images/round_but_click.png);}"
+               ".modesRBTN::indicator:checked{border-image:url(:/Res_KV510/Images/round_but_click.png);}");
+}
+
 const char kIndicatorSheet[] = "QRadioButton::indicator{width:36px;height:36px;}";
 
 constexpr int kModeX[6] = {21, 75, 129, 182, 236, 290};
@@ -59,7 +56,7 @@ MZSaveLoadDialog::MZSaveLoadDialog(QWidget *parent)
         m_group->addButton(m_radios[size_t(i)], i + 1);
     m_frame.title->mSetButtonClose(m_frame.close);
     kvMakeFrameless(this);
-    setStyleSheet(QString::fromLatin1(kSheet));
+    setStyleSheet(sheet());
     for (QRadioButton *radio : m_radios)
         radio->setStyleSheet(QString::fromLatin1(kIndicatorSheet));
 

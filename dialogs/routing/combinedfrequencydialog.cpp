@@ -2,6 +2,7 @@
 
 #include "attributecatalogue.h"
 #include "datagrid.h"
+#include "dialogsheets.h"
 #include "mzcheckbox.h"
 #include "mzcombinationwidgettitle.h"
 #include "mzdeviceattribute.h"
@@ -13,21 +14,16 @@
 
 namespace {
 
-const char kSheet[] =
-    ".title{background-color:#363738;}"
-    "QWidget{font-family:SimHei;}"
-    ".titleText{font-size:14px;color:rgba(254,254,254,1);}"
-    ".main{background-color:#2c2d2e;}"
-    ".mainText{font-family:SimHei;font-size:14px;color:#fefefe;}"
-    ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
-    ".mainBtn:pressed{background-color:#3C85B3;border-radius:4px;}"
-    ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
-    ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}"
-    "#background{border-image:url(:/Res_KV510/Images/route_bg.png);}"
-    ".ckCombinedFrequency::indicator::unchecked{border-image:url(:/Res_KV510/Images/route_but.png);}"
-    ".ckCombinedFrequency::indicator::unchecked:hover{border-image:url(:/Res_KV510/Images/route_but_move.png);}"
-    ".ckCombinedFrequency::indicator::checked{border-image:url(:/Res_KV510/Images/route_but_click.png);}"
-    ".textStyle1{font-size:14px;font-weight:400;color:#1997ff;}";
+QString sheet()
+{
+    return kvDialogBaseSheet({"rgba(254,254,254,1)", "#2c2d2e", "#fefefe", "#3C85B3"})
+        + QStringLiteral(
+               "#background{border-image:url(:/Res_KV510/Images/route_bg.png);}"
+               ".ckCombinedFrequency::indicator::unchecked{border-image:url(:/Res_KV510/Images/route_but.png);}"
+               ".ckCombinedFrequency::indicator::unchecked:hover{border-image:url(:/Res_KV510/Images/route_but_move.png);}"
+               ".ckCombinedFrequency::indicator::checked{border-image:url(:/Res_KV510/Images/route_but_click.png);}"
+               ".textStyle1{font-size:14px;font-weight:400;color:#1997ff;}");
+}
 
 quint16 routingId(int column)
 {
@@ -76,7 +72,7 @@ CombinedFrequencyDialog::CombinedFrequencyDialog(QWidget *parent)
         kvSetStyleClass(box, {QStringLiteral("ckCombinedFrequency")});
         m_grid->addWidget(box);
     }
-    setStyleSheet(QString::fromLatin1(kSheet));
+    setStyleSheet(sheet());
 }
 
 void CombinedFrequencyDialog::setDevice(MZVirtualDevice *device)

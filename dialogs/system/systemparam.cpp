@@ -1,5 +1,6 @@
 #include "systemparam.h"
 
+#include "dialogsheets.h"
 #include "mzcombinationwidgettitle.h"
 #include "mzlineedit.h"
 #include "mzslider.h"
@@ -12,30 +13,24 @@ namespace {
 
 // A light set of rules followed by a dark one: for rules of equal weight the
 // later wins, so the dark set decides the colours.
-const char kSheet[] =
-    ".title{background-color:rgba(240,240,240,1);}"
-    "QWidget{font-family:SimHei;}"
-    ".titleText{font-size:14px;color:black;}"
-    ".main{background-color:rgba(255,255,255,1);}"
-    ".mainText{font-family:SimHei;font-size:14px;color:black;}"
-    ".close{background:url(:/Res_KV510/Images/close_but.png);border:inset;}"
-    ".close:pressed{background:url(:/Res_KV510/Images/close_but_click.png);border:inset;}"
-    ".filterSllider::groove{border-image:url(:/Res_KV510/Images/channel_scale.png);background-repeat:no-repeat;}"
-    ".filterSllider::handle{image:url(:/Res_KV510/Images/EQ_slider.png);}"
-    ".filterSllider::handle:pressed{image:url(:/Res_KV510/Images/EQ_slider_click.png);}"
-    ".eqEditStyle{background:rgba(31,31,30,1);border:transparent;font-size:9px;font-family:微软雅黑;}"
-    ".eqEditStyle:focus{background:#3C85B3;}"
-    ".title{background-color:#363738;}"
-    "QWidget{font-family:SimHei;}"
-    ".titleText{font-size:14px;color:#999999;}"
-    ".main{background-color:#2c2d2e;}"
-    ".mainText{font-family:SimHei;font-size:14px;color:#fefefe;}"
-    ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
-    ".mainBtn:pressed{background-color:#d8b466;border-radius:4px;}"
-    ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
-    ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}"
-    ".rbtn::indicator::unchecked{background:url(:/Res_KV510/Images/delay_dot.png);}"
-    ".rbtn::indicator::checked{background:url(:/Res_KV510/Images/delay_dot_click.png);}";
+QString sheet()
+{
+    return QStringLiteral(
+               ".title{background-color:rgba(240,240,240,1);}"
+               "QWidget{font-family:SimHei;}"
+               ".titleText{font-size:14px;color:black;}"
+               ".main{background-color:rgba(255,255,255,1);}"
+               ".mainText{font-family:SimHei;font-size:14px;color:black;}"
+               ".close{background:url(:/Res_KV510/Images/close_but.png);border:inset;}"
+               ".close:pressed{background:url(:/Res_KV510/Images/close_but_click.png);border:inset;}"
+               ".filterSllider::groove{border-image:url(:/Res_KV510/Images/channel_scale.png);"
+               "background-repeat:no-repeat;}"
+               ".filterSllider::handle{image:url(:/Res_KV510/Images/EQ_slider.png);}"
+               ".filterSllider::handle:pressed{image:url(:/Res_KV510/Images/EQ_slider_click.png);}"
+               ".eqEditStyle{background:rgba(31,31,30,1);border:transparent;font-size:9px;font-family:微软雅黑;}"
+               ".eqEditStyle:focus{background:#3C85B3;}")
+        + kvDialogBaseSheet({"#999999", "#2c2d2e", "#fefefe", "#d8b466"}) + kvRoundIndicatorRules();
+}
 
 // The form's 135 pixels would leave OK and Cancel (y 137 to 162) below the edge.
 constexpr int kHeight = 172;
@@ -47,7 +42,7 @@ SystemParam::SystemParam(QWidget *parent)
 {
     setObjectName(QStringLiteral("SystemParam"));
     resize(315, kHeight);
-    setStyleSheet(QString::fromUtf8(kSheet));
+    setStyleSheet(sheet());
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 315, 37), QRect(20, 12, 171, 16), QRect(279, 8, 27, 22));
     m_slider = new MZSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("main_slider_slider"));
