@@ -173,6 +173,15 @@ inline QString textOf(const QWidget *root, const QString &name)
     return QStringLiteral("<no %1>").arg(name);
 }
 
+// The texts of several named labels and buttons, in the order named.
+inline QStringList textsOf(const QWidget *root, const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names)
+        out << textOf(root, name);
+    return out;
+}
+
 // Every named widget's "class" list, the dialog's own included.
 inline QMap<QString, QStringList> styleClasses(const QWidget *root)
 {

@@ -141,12 +141,7 @@ void TestSaveLoadDialog::texts()
     MZSaveLoadDialog dialog;
     const QMap<QString, QStringList> classes = styleClasses(&dialog);
     const QStringList names{"title_label_tip", "main_label_label1", "main_label_label2", "main_btn_btn"};
-    const auto texts = [&] {
-        QStringList out;
-        for (const QString &name : names)
-            out << textOf(&dialog, name);
-        return out;
-    };
+    const auto texts = [&] { return textsOf(&dialog, names); };
     {
         TableTranslator english({{{"MZSaveLoadDialog", "调用"}, "Load"},
                                  {{"MZSaveLoadDialog", "调用内置音效:"}, "Load built-in sound"},

@@ -377,12 +377,7 @@ void TestSystemDialogs::gateTexts()
     FormNoiseGateThreshold dialog;
     const QMap<QString, QStringList> classes = styleClasses(&dialog);
     const QStringList names{"title_label_tip", "main_btn_get", "main_btn_set", "main_label_tip"};
-    const auto texts = [&] {
-        QStringList out;
-        for (const QString &name : names)
-            out << textOf(&dialog, name);
-        return out;
-    };
+    const auto texts = [&] { return textsOf(&dialog, names); };
     {
         TableTranslator english({{{"FormNoiseGateThreshold", "提示"}, "Tip"},
                                  {{"FormNoiseGateThreshold", "获取"}, "Get"},
