@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLabel>
+#include <QMap>
 #include <QPair>
 #include <QPointer>
 #include <QTimer>
@@ -160,3 +162,66 @@ struct ReceiverCount : QObject
         return (sender->*receivers)(signal);
     }
 };
+
+// The text of a named label or button below `root`.
+inline QString textOf(const QWidget *root, const QString &name)
+{
+    if (const auto *label = root->findChild<QLabel *>(name))
+        return label->text();
+    if (const auto *button = root->findChild<QAbstractButton *>(name))
+        return button->text();
+    return QStringLiteral("<no %1>").arg(name);
+}
+
+// The texts of several named labels and buttons, in the order named.
+inline QStringList textsOf(const QWidget *root, const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names)
+        out << textOf(root, name);
+    return out;
+}
+
+// Every named widget's "class" list, the dialog's own included.
+inline QMap<QString, QStringList> styleClasses(const QWidget *root)
+{
+    QMap<QString, QStringList> classes{{root->objectName(), root->property("class").toStringList()}};
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->objectName().isEmpty())
+            classes.insert(w->objectName(), w->property("class").toStringList());
+    }
+    return classes;
+}
+
+// Compares a form with its table, one row "object|x,y,w,h|classes|text" per
+// widget (an empty classes field for none; the text is compared for labels
+// and buttons). The first difference, or an empty string.
+inline QString formMismatch(const QWidget *root, const QStringList &rows)
+{
+    for (const QString &row : rows) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        const QWidget *w = root->findChild<QWidget *>(f.at(0));
+        if (!w)
+            return QStringLiteral("no ") + f.at(0);
+        const QStringList g = f.at(1).split(QLatin1Char(','));
+        const QRect rect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt());
+        if (w->geometry() != rect)
+            return f.at(0) + QStringLiteral(": geometry");
+        const QStringList classes = f.at(2).isEmpty() ? QStringList() : f.at(2).split(QLatin1Char(' '));
+        if (w->property("class").toStringList() != classes)
+            return f.at(0) + QStringLiteral(": classes ") + w->property("class").toStringList().join(QLatin1Char(' '));
+        if ((qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w))
+            && textOf(root, f.at(0)) != f.value(3))
+            return f.at(0) + QStringLiteral(": text ") + textOf(root, f.at(0));
+    }
+    return QString();
+}
+
+// Runs `dialog` (or whatever `start` opens) with the driver and reports
+// whether every step came.
+#define DRIVE(driver, call)                                                                                            \
+    do {                                                                                                               \
+        (driver).start();                                                                                              \
+        call;                                                                                                          \
+        QVERIFY2((driver).finished(), qPrintable((driver).failure()));                                                 \
+    } while (false)

@@ -72,34 +72,6 @@ void addEnglish(HashTranslator &t)
     t.add("FreeLinkDialog", "取消", "Cancel");
 }
 
-QString textOf(const QWidget *root, const QString &name)
-{
-    if (const auto *label = root->findChild<QLabel *>(name))
-        return label->text();
-    if (const auto *button = root->findChild<QAbstractButton *>(name))
-        return button->text();
-    return QStringLiteral("<no %1>").arg(name);
-}
-
-// Every named widget's "class" list, the dialog's own included.
-QMap<QString, QStringList> styleClasses(const QWidget *root)
-{
-    QMap<QString, QStringList> classes{{root->objectName(), root->property("class").toStringList()}};
-    for (const QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->objectName().isEmpty())
-            classes.insert(w->objectName(), w->property("class").toStringList());
-    }
-    return classes;
-}
-
-// Runs `dialog` (or whatever `start` opens) with the driver and reports
-// whether every step came.
-#define DRIVE(driver, call)                                                                                            \
-    do {                                                                                                               \
-        (driver).start();                                                                                              \
-        call;                                                                                                          \
-        QVERIFY2((driver).finished(), qPrintable((driver).failure()));                                                 \
-    } while (false)
 
 } // namespace
 

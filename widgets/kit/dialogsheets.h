@@ -6,19 +6,44 @@
 // (see kvSetStyleClass) and on object names; every image comes from the
 // built-in image folder.
 
+// The colours in which the dialogs' sheets differ.
+struct KvDialogColours
+{
+    const char *titleText; // the title and the texts of some buttons
+    const char *body;      // .main
+    const char *bodyText;  // .mainText
+    const char *pressed;   // a pressed .mainBtn
+};
+
+// The rules every dialog sheet shares, in this order: title bar, font, title
+// text, body, body text, buttons, and the close button's images.
+inline QString kvDialogBaseSheet(const KvDialogColours &c)
+{
+    return QStringLiteral(".title{background-color:#363738;}"
+                          "QWidget{font-family:SimHei;}"
+                          ".titleText{font-size:14px;color:%1;}"
+                          ".main{background-color:%2;}"
+                          ".mainText{font-family:SimHei;font-size:14px;color:%3;}"
+                          ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
+                          ".mainBtn:pressed{background-color:%4;border-radius:4px;}"
+                          ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
+                          ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}")
+        .arg(QLatin1String(c.titleText), QLatin1String(c.body), QLatin1String(c.bodyText),
+             QLatin1String(c.pressed));
+}
+
+// The round indicators of .rbtn radio buttons; `extra` adds declarations to both rules.
+inline QString kvRoundIndicatorRules(const QString &extra = QString())
+{
+    return QStringLiteral(".rbtn::indicator::unchecked{background:url(:/Res_KV510/Images/delay_dot.png);%1}"
+                          ".rbtn::indicator::checked{background:url(:/Res_KV510/Images/delay_dot_click.png);%1}")
+        .arg(extra);
+}
+
 // White body under the dark title bar: the confirmation and question boxes.
 inline QString kvLightDialogSheet()
 {
-    return QStringLiteral(
-        ".title{background-color:#363738;}"
-        "QWidget{font-family:SimHei;}"
-        ".titleText{font-size:14px;color:rgba(254,254,254,1);}"
-        ".main{background-color:#ffffff;}"
-        ".mainText{font-family:SimHei;font-size:14px;color:#000000;}"
-        ".mainBtn{background-color:#4e4f51;border-radius:4px;}"
-        ".mainBtn:pressed{background-color:#3C85B3;border-radius:4px;}"
-        ".close{background:url(:/Res_KV510/Images/small_close.png);border:inset;}"
-        ".close:pressed{background:url(:/Res_KV510/Images/small_close_move.png);border:inset;}");
+    return kvDialogBaseSheet({"rgba(254,254,254,1)", "#ffffff", "#000000", "#3C85B3"});
 }
 
 // Dark body, with round indicators for radio buttons.
