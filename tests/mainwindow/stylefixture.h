@@ -29,43 +29,17 @@ public:
         strip->setGeometry(115, 469, 100, 200);
         strip->setChannelName(QStringLiteral("CH1"));
 
-        label(QStringLiteral("eqParam_label_eqpass"), {}, QRect(12, 66, 1000, 180), QStringLiteral("直通"));
-        label(QStringLiteral("title_label_Lowss"), QStringLiteral("textSize1"), QRect(742, 34, 75, 16),
-              QStringLiteral("低优先级音源"));
-        label(QStringLiteral("mainVolume_label_mainVolume"), {}, QRect(10, 470, 93, 16), QStringLiteral("主音量"));
-
-        auto *ms = new QRadioButton(QStringLiteral("毫秒"), this);
-        ms->setObjectName(QStringLiteral("main_checkbox_ms"));
-        ms->setProperty("class", QStringList{QStringLiteral("DelayUintRadioButtons")});
-        ms->setGeometry(820, 469, 71, 20);
-
-        auto *lock = new QCheckBox(QStringLiteral("CheckBox"), this);
-        lock->setObjectName(QStringLiteral("eqs_checkBox_lockfq"));
-        lock->setGeometry(17, 246, 37, 36);
-
-        auto *peq = new QRadioButton(QStringLiteral("PEQ"), this);
-        peq->setObjectName(QStringLiteral("title_rbtn_peq"));
-        peq->setProperty("class", QStringList{QStringLiteral("deqBtn")});
-        peq->setGeometry(970, 970, 78, 22);
-
-        auto *highLevel = new QCheckBox(QStringLiteral("高电平"), this);
-        highLevel->setObjectName(QStringLiteral("title_rbtn_hl"));
-        highLevel->setProperty("class", QStringList{QStringLiteral("titleSoundSource")});
-        highLevel->setGeometry(305, 919, 91, 24);
-
-        auto *ais = new MZLineEdit(this);
-        ais->setObjectName(QStringLiteral("ais_edit_ais"));
-        ais->setProperty("class", QStringList{QStringLiteral("eqEditStyle")});
-        ais->setGeometry(155, 300, 170, 22);
-
-        auto *gain = new MZLineEdit(this);
-        gain->setObjectName(QStringLiteral("mainVolume_lineedit_gain"));
-        gain->setProperty("class", QStringList{QStringLiteral("editLineStyle")});
-        gain->setGeometry(25, 643, 64, 22);
-
-        auto *connect = new QPushButton(QStringLiteral("未连接"), this);
-        connect->setObjectName(QStringLiteral("title_btn_connect"));
-        connect->setGeometry(1049, 650, 127, 26);
+        child<QLabel>("eqParam_label_eqpass", nullptr, QRect(12, 66, 1000, 180))->setText(QStringLiteral("直通"));
+        child<QLabel>("title_label_Lowss", "textSize1", QRect(742, 34, 75, 16))->setText(QStringLiteral("低优先级音源"));
+        child<QLabel>("mainVolume_label_mainVolume", nullptr, QRect(10, 470, 93, 16))->setText(QStringLiteral("主音量"));
+        child<QRadioButton>("main_checkbox_ms", "DelayUintRadioButtons", QRect(820, 469, 71, 20))
+            ->setText(QStringLiteral("毫秒"));
+        child<QCheckBox>("eqs_checkBox_lockfq", nullptr, QRect(17, 246, 37, 36));
+        child<QRadioButton>("title_rbtn_peq", "deqBtn", QRect(970, 970, 78, 22))->setText(QStringLiteral("PEQ"));
+        child<QCheckBox>("title_rbtn_hl", "titleSoundSource", QRect(305, 919, 91, 24))->setText(QStringLiteral("高电平"));
+        child<MZLineEdit>("ais_edit_ais", "eqEditStyle", QRect(155, 300, 170, 22));
+        child<MZLineEdit>("mainVolume_lineedit_gain", "editLineStyle", QRect(25, 643, 64, 22));
+        child<QPushButton>("title_btn_connect", nullptr, QRect(1049, 650, 127, 26))->setText(QStringLiteral("未连接"));
 
         m_style.takeBase(this);
     }
@@ -80,13 +54,15 @@ protected:
     }
 
 private:
-    void label(const QString &name, const QString &styleClass, const QRect &geometry, const QString &text)
+    template <typename T>
+    T *child(const char *name, const char *styleClass, const QRect &geometry)
     {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(name);
-        if (!styleClass.isEmpty())
-            l->setProperty("class", QStringList{styleClass});
-        l->setGeometry(geometry);
+        auto *w = new T(this);
+        w->setObjectName(QString::fromLatin1(name));
+        if (styleClass)
+            w->setProperty("class", QStringList{QString::fromLatin1(styleClass)});
+        w->setGeometry(geometry);
+        return w;
     }
 
     KV260Style m_style;
