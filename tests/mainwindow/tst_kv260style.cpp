@@ -3,7 +3,12 @@
 // sheet alone, the focused edits' border, and the font families on Linux.
 
 #include "../widgets/widgettesthelpers.h"
-#include "stylefixture.h"
+#include "kv260form.h"
+#include "kvresources.h"
+#include "mzlineedit.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QFontInfo>
@@ -131,6 +136,7 @@ private slots:
 
 void TestKV260Style::initTestCase()
 {
+    kvInitResources();
     KV260Style::installFontSubstitutions();
     QVERIFY(!KV260Style::baseSheet().isEmpty());
 }
@@ -153,14 +159,13 @@ void TestKV260Style::fragments()
     QFETCH(Sizes, resizes);
     QFETCH(QList<int>, sizes);
 
-    StyleFixtureWindow window;
+    KV260Form window;
     showAt(window, {1200, 700});
     for (const QSize &size : resizes)
         window.resize(size);
     QCOMPARE(window.height(), resizes.isEmpty() ? 700 : resizes.last().height());
 
-    QCOMPARE(window.style().base(), KV260Style::baseSheet());
-    QCOMPARE(appliedFragments(window, window.style().base()), fragmentsWith(sizes));
+    QCOMPARE(appliedFragments(window, KV260Style::baseSheet()), fragmentsWith(sizes));
     // The design size is the first showing's, whatever came after.
     QCOMPARE(RadioUSerData::of(&window)->designHeight, 700);
     QCOMPARE(RadioUSerData::of(&window)->designWidth, 1200);
@@ -191,7 +196,7 @@ void TestKV260Style::appliedByQt()
 {
     QFETCH(int, height);
 
-    StyleFixtureWindow window;
+    KV260Form window;
     showAt(window, {1200, 700});
     window.resize(height * 12 / 7, height);
 
@@ -208,7 +213,7 @@ void TestKV260Style::appliedByQt()
 
 void TestKV260Style::manyResizesKeepOneSet()
 {
-    StyleFixtureWindow window;
+    KV260Form window;
     showAt(window, {1200, 700});
     const int heights[] = {1050, 350, 700, 900, 901, 420, 1050, 1050, 777};
     int width = 1200;
@@ -225,7 +230,7 @@ void TestKV260Style::manyResizesKeepOneSet()
 
 void TestKV260Style::sameHeightDoesNotReapply()
 {
-    StyleFixtureWindow window;
+    KV260Form window;
     showAt(window, {1200, 700});
     StyleChangeCounter onWindow(&window);
     StyleChangeCounter onLabel(named(&window, "mainVolume_label_mainVolume"));
@@ -249,7 +254,7 @@ void TestKV260Style::editBorders()
     const QColor grey(100, 101, 103);
     const QColor accent(0x19, 0x97, 0xff);
 
-    StyleFixtureWindow window;
+    KV260Form window;
     showAt(window, {1200, 700});
     auto *edit = named<MZLineEdit>(&window, "mainVolume_lineedit_gain");
     const QImage normal = edit->grab().toImage();
@@ -284,7 +289,7 @@ void TestKV260Style::sheetParsesCleanly()
     cssWarnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectCssWarnings);
     {
-        StyleFixtureWindow window;
+        KV260Form window;
         showAt(window, {1200, 700});
         window.resize(1800, 1050);
         window.grab();
