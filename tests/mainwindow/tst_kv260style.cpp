@@ -1,17 +1,17 @@
 // The main window's look: the scaled fragments that follow the base sheet,
 // that Qt really applies them, that a resize keeping the height leaves the
-// sheet alone, the focused edits' border, and the font families on Linux.
+// sheet alone, the edits' borders, a sheet Qt reads without complaint, and
+// the font families on Linux.
 
 #include "../widgets/widgettesthelpers.h"
 #include "kv260form.h"
 #include "kvresources.h"
 #include "mzlineedit.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
-
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QtTest>
