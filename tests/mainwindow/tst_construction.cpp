@@ -226,6 +226,9 @@ void TestConstruction::outOfViewControlsTakeNoFocus()
     const QRect visibleArea(0, 0, 1200, 700);
     int outside = 0;
     for (QWidget *w : window->findChildren<QWidget *>()) {
+        // A combo's pop-up list is a window of its own, not tabbed into.
+        if (w->window() != window.get())
+            continue;
         if (!onWindow(w, window.get()).intersects(visibleArea)) {
             ++outside;
             QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
