@@ -3,6 +3,7 @@
 // control; one that keeps the height only re-places the controls. Measured on
 // the real window, offscreen, with and without the repaint that follows.
 
+#include "benchrun.h"
 #include "kv260form.h"
 #include "kv260style.h"
 #include "kvresources.h"
@@ -65,10 +66,5 @@ int main(int argc, char **argv)
     kvInitResources();
     QApplication app(argc, argv);
     KV260Style::installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvRunBenchmarks(argc, argv);
 }
