@@ -9,6 +9,7 @@
 // channel records read back afterwards add 6 more (24, 720 ms).
 
 #include "attributecatalogue.h"
+#include "benchrun.h"
 #include "communicationrule.h"
 #include "devicetestsupport.h"
 #include "intervals.h"
@@ -139,10 +140,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvRunBenchmarks(argc, argv);
 }

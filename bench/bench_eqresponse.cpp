@@ -2,6 +2,7 @@
 // the EQ graph's frequency axis; and one step of a band dragged on the graph.
 
 #include "axis.h"
+#include "benchrun.h"
 #include "coordinateserial.h"
 #include "eqgraphsupport.h"
 #include "eqpanel.h"
@@ -140,10 +141,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kvRegisterValueTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvRunBenchmarks(argc, argv);
 }

@@ -1,12 +1,114 @@
 #pragma once
 
-#include <QWidget>
+#include "hidbackend.h"
+#include "kv260style.h"
+#include "mzwidget.h"
 
-// The tuning console's one window.
-class KV260Form : public QWidget
+#include <QButtonGroup>
+#include <QList>
+#include <QTimer>
+
+#include <memory>
+
+class GraphicsEQPoint;
+class MZButtonGroup;
+class MZExeResult;
+class MZVirtualDeviceKV260;
+class MZWidgetSynchronizerRadioButton;
+class QCloseEvent;
+class QRadioButton;
+
+namespace Ui {
+class KV260Form;
+}
+namespace kvplatform {
+class DeviceMonitor;
+}
+
+// The tuning console's one window. The class spans several files of its
+// folder, one per concern: construction and close here, the controls in
+// form/, the look in style/, the link to the amplifier in connection/, the
+// EQ graph in eqpage/, the delay panel in delay/.
+class KV260Form : public MZWidget
 {
     Q_OBJECT
 public:
     explicit KV260Form(QWidget *parent = nullptr);
     ~KV260Form() override;
+
+    MZVirtualDeviceKV260 *device() const { return m_device.get(); }
+
+    // The built-in scene the window starts from.
+    static const char *const FactoryScenePath;
+    // Set when the factory scene could not be loaded at construction.
+    bool factorySceneFailed() const { return m_factorySceneFailed; }
+
+    // Longest wait for the amplifier's answer to the disconnect sent on close.
+    static constexpr int CloseDisconnectWaitMs = 1000;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // A HID interface arrived or left: rescan.
+    virtual void hidInsert();
+    virtual void hidRemove();
+
+private slots:
+    // connection/: the scan, the choice of interface, the automatic connect,
+    // the connect buttons and the device's results.
+    void on_title_btn_flush_clicked();
+    void on_comboBox_currentIndexChanged(int index);
+    void slot_Connect();
+    void mConnectWidgetDeal();
+    void mDeviceDealResult(MZExeResult *r);
+    // The routing is edited in the routing dialog, not on the strips.
+    void mOnMixerOpened(bool bOpened);
+    // delay/: the corner delays from the listener position, or typed.
+    void on_main_checkbox_delayCustomMode_toggled(bool checked);
+
+private:
+    // form/: controls that lie wholly outside the window can't be clicked,
+    // so they must not take the keyboard focus either.
+    void keepOutOfViewControlsFromFocus();
+    void setTransparentForMouse(const QList<QWidget *> &widgets);
+    static void hideAll(const QList<QWidget *> &widgets);
+    // eqpage/: the EQ curve view, its series, points and curves.
+    void setupEQGraph();
+    // connection/: hot-plug notices rescan; close waits for the disconnect.
+    void watchDeviceChanges();
+    void disconnectBeforeLeaving();
+    void showDisconnectedButtons();
+
+    // Source playing (title_rbtn_hs 0, title_rbtn_ls 1), delay unit, the
+    // delay panel's dots, the channel buttons of the strips.
+    QButtonGroup m_sourceGroup;
+    QButtonGroup m_delayUnitGroup;
+    QButtonGroup m_delayDotGroup;
+    QButtonGroup m_channelGroup;
+    // ais_rbtn_a1..a3: which dynamic-EQ band is shown, one holder per channel.
+    std::unique_ptr<MZButtonGroup> m_deqPointGroup;
+
+    // The EQ graph's points: CHTotal's 31 bands, its low-pass and high-pass
+    // points, the three dynamic-EQ points, and the 33 points of each channel.
+    GraphicsEQPoint *m_eqPoints[31] = {};
+    GraphicsEQPoint *m_lowPassPoint = nullptr;
+    GraphicsEQPoint *m_highPassPoint = nullptr;
+    GraphicsEQPoint *m_deqPoints[3] = {};
+    GraphicsEQPoint *m_curvePoints[8][33] = {};
+
+    // Dot k of the delay panel and the channel button of strip k + 1 alike.
+    std::unique_ptr<MZWidgetSynchronizerRadioButton> m_dotSync[8];
+
+    std::unique_ptr<MZVirtualDeviceKV260> m_device;
+    kvplatform::DeviceMonitor *m_deviceMonitor = nullptr;
+    QList<kvplatform::HidInterfaceInfo> m_deviceInterfaces;
+    bool m_autoConnect = false;
+    QTimer m_autoConnectTimer;
+    bool m_factorySceneFailed = false;
+    // The channel radio of the EQ page clicked last.
+    QRadioButton *m_currentChannelRadio = nullptr;
+
+    KV260Style m_style;
+    Ui::KV260Form *ui = nullptr;
 };

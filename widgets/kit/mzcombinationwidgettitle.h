@@ -14,6 +14,7 @@ class QMouseEvent;
 // minimise and restore buttons lying on the bar are wired to the window.
 class MZCombinationWidgetTitle : public MZCombinationWidget
 {
+    Q_OBJECT
 public:
     // The parent is the window the bar controls.
     explicit MZCombinationWidgetTitle(QWidget *parent = nullptr);

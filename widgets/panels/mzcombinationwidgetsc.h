@@ -12,6 +12,7 @@ class QLabel;
 // their delay in the same unit.
 class MZCombinationWidgetSC : public MZCombinationWidget
 {
+    Q_OBJECT
 public:
     explicit MZCombinationWidgetSC(QWidget *parent = nullptr);
 
