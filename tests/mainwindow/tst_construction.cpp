@@ -231,7 +231,7 @@ void TestConstruction::outOfViewControlsTakeNoFocus()
             continue;
         if (!onWindow(w, window.get()).intersects(visibleArea)) {
             ++outside;
-            QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+            QVERIFY2(w->focusPolicy() == Qt::NoFocus, w->metaObject()->className());
         }
     }
     QVERIFY(outside > 100);
