@@ -13,6 +13,7 @@
 #include "kv260style.h"
 #include "kvresources.h"
 #include "simhidbackend.h"
+#include "communicationrule.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,6 +52,12 @@ void dragStep(benchmark::State &state, bool repaint)
     GraphicsEQPoint *band = panel->point(0, 9);
     const QPoint grip(band->width() / 2, band->height() / 2);
     mouse(band, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    auto *grabbed = dynamic_cast<GraphicsEQPoint *>(panel->grabbedPoint());
+    if (!grabbed) {
+        state.SkipWithError("the press grabbed no point");
+        return;
+    }
+    const EQPointValue before = grabbed->eqPointValue();
     int step = 0;
     for (auto _ : state) {
         // Back and forth by a few pixels, so every step is a real change.
@@ -61,6 +68,8 @@ void dragStep(benchmark::State &state, bool repaint)
         ++step;
     }
     mouse(band, QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+    state.counters["moved"] = grabbed->eqPointValue() == before ? 0 : 1;
+    state.counters["queued"] = window->device()->communicationRule()->queuedRequests().size();
     window.reset(); // before the backend it holds a handle of
 }
 
