@@ -237,10 +237,10 @@ void TestConstruction::outOfViewControlsTakeNoFocus()
     int outside = 0;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->window() != window.get())
-            continue; // a combo's popup list is a window of its own
+            continue; // pop-ups
         if (!onWindow(w, window.get()).intersects(visibleArea)) {
             ++outside;
-            QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+            QVERIFY2(w->focusPolicy() == Qt::NoFocus, w->metaObject()->className());
         }
     }
     QVERIFY(outside > 100);

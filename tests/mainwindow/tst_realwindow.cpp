@@ -52,7 +52,7 @@ int probe(int argc, char *argv[])
         }
         if (clock.elapsed() - paintedAt < 1500)
             return; // let it finish painting
-        screen.save(picture);
+        screen.copy(window).save(picture);
         fprintf(stdout, "WINDOW %d %d %d %d %d\n", window.x(), window.y(), window.width(), window.height(),
                 displayprobe::distinctColours(screen, window));
         result = 0;
