@@ -15,6 +15,8 @@
 #include "relink.h"
 #include "ui_kv260form.h"
 
+#include <array>
+
 namespace {
 
 constexpr int kChannels = 8;
@@ -41,6 +43,21 @@ template <typename T>
 void bindHolderBack(MZDeviceAttribute *attribute, MZStateValue *holder)
 {
     QObject::connect(attribute, attributeSignal<T>, holder, holderSlot<T>);
+}
+
+// Channel k's delay (in ms) is item k of the delay panel: FL, FR, RL, RR,
+// centre, SUB, second centre, second SUB.
+std::array<MZLineEdit *, kChannels> delayEdits(const Ui::KV260Form *ui)
+{
+    const MZCombinationWidgetSC *sc = ui->main_widget_chcontrol;
+    return {sc->getEditFL(),     sc->getEditFR(),  sc->getEditRL(),      sc->getEditRR(),
+            sc->getEditCenter(), sc->getEditSub(), sc->getEditCenter2(), sc->getEditSub2()};
+}
+
+std::array<MZCombinationWidgetCH *, kChannels> channelStrips(const Ui::KV260Form *ui)
+{
+    return {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
+            ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
 }
 
 } // namespace
@@ -76,13 +93,8 @@ void KV260Form::bindWidgetsToDevice()
             attributeSlot<bool>);
     connect(&m_delayUnitGroup, &QButtonGroup::idClicked, attr(AttributeID_KV260_DelayUnit), attributeSlot<int>);
 
-    MZCombinationWidgetSC *sc = ui->main_widget_chcontrol;
-    MZLineEdit *const delays[kChannels] = {sc->getEditFL(),     sc->getEditFR(),  sc->getEditRL(),
-                                           sc->getEditRR(),     sc->getEditCenter(), sc->getEditSub(),
-                                           sc->getEditCenter2(), sc->getEditSub2()};
-    const MZCombinationWidgetCH *const strips[kChannels] = {
-        ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
-        ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZLineEdit *, kChannels> delays = delayEdits(ui);
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips(ui);
     for (int k = 1; k <= kChannels; ++k)
         connect(delays[k - 1], &MZLineEdit::mValueChanged, channelAttr(k, AttributeID_KV260_ChannelDelay),
                 attributeSlot<float>);
@@ -171,13 +183,8 @@ void KV260Form::bindDeviceToWidgets()
     connect(attr(AttributeID_KV260_SoundSourceInput), attributeSignal<int>, ui->title_combo_ss,
             &QComboBox::setCurrentIndex);
 
-    MZCombinationWidgetSC *sc = ui->main_widget_chcontrol;
-    MZLineEdit *const delays[kChannels] = {sc->getEditFL(),     sc->getEditFR(),  sc->getEditRL(),
-                                           sc->getEditRR(),     sc->getEditCenter(), sc->getEditSub(),
-                                           sc->getEditCenter2(), sc->getEditSub2()};
-    const MZCombinationWidgetCH *const strips[kChannels] = {
-        ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
-        ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZLineEdit *, kChannels> delays = delayEdits(ui);
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips(ui);
     for (int k = 1; k <= kChannels; ++k)
         connect(channelAttr(k, AttributeID_KV260_ChannelDelay), attributeSignal<float>, delays[k - 1],
                 &MZLineEdit::mSetValue);
@@ -254,11 +261,7 @@ void KV260Form::retranslateLevelCombo()
 void KV260Form::mChRountingChanged(int nValue)
 {
     static const quint16 routingIds[kChannels] = {43, 91, 139, 187, 235, 283, 331, 379};
-    QComboBox *const combos[kChannels] = {
-        ui->main_widget_ch1->getSourceComboBox(), ui->main_widget_ch2->getSourceComboBox(),
-        ui->main_widget_ch3->getSourceComboBox(), ui->main_widget_ch4->getSourceComboBox(),
-        ui->main_widget_ch5->getSourceComboBox(), ui->main_widget_ch6->getSourceComboBox(),
-        ui->main_widget_ch7->getSourceComboBox(), ui->main_widget_ch8->getSourceComboBox()};
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips(ui);
     const auto *routing = qobject_cast<const MZDeviceAttribute *>(sender());
     if (!routing)
         return;
@@ -266,7 +269,7 @@ void KV260Form::mChRountingChanged(int nValue)
         if (routing->id() != routingIds[k])
             continue;
         // A mask the combo has no entry for shows blank rather than a wrong source.
-        QComboBox *combo = combos[k];
+        QComboBox *combo = strips[k]->getSourceComboBox();
         combo->setCurrentIndex(nValue >= 0 && nValue < combo->count() ? nValue : -1);
     }
 }
