@@ -6,6 +6,7 @@
 
 #include "attributecatalogue.h"
 #include "devicemonitor.h"
+#include "graphicseqpoint.h"
 #include "mzdeviceattribute.h"
 #include "mzbuttongroup.h"
 #include "mzstatevalue.h"
@@ -96,7 +97,7 @@ KV260Form::KV260Form(QWidget *parent)
     for (int c = 0; c < 6; ++c)
         m_deqPointGroup->addState(ui->ais_rbtn_a1);
     setTransparentForMouse({ui->ais_label_a1, ui->ais_label_a2, ui->ais_label_a3});
-    //     later: the group's buttonToggled -> mDealEQPointIndex.
+    connect(m_deqPointGroup.get(), &QButtonGroup::idToggled, this, &KV260Form::mDealEQPointIndex);
     // 24.
     setTransparentForMouse({ui->eqParams_label_ch1, ui->eqParams_label_ch2, ui->eqParams_label_ch3,
                             ui->eqParams_label_ch4, ui->eqParams_label_ch5, ui->eqParams_label_ch6,
@@ -124,7 +125,9 @@ KV260Form::KV260Form(QWidget *parent)
     // 31.
     setTransparentForMouse({ui->eqParam_label_eqpass});
     connect(m_device.get(), &MZVirtualDevice::mDealResult, this, &KV260Form::mDeviceDealResult);
-    // 32. later: each strip's channel button -> mChangeChannel.
+    // 32.
+    for (MZCombinationWidgetCH *strip : strips)
+        connect(strip->getChannelButton(), &QAbstractButton::toggled, this, &KV260Form::mChangeChannel);
     // 33. The band editors and the crossover panels drive the graph's points.
     MZCombinationWidgetEQParams *const bands[31] = {
         ui->eq1,  ui->eq2,  ui->eq3,  ui->eq4,  ui->eq5,  ui->eq6,  ui->eq7,  ui->eq8,  ui->eq9,  ui->eq10, ui->eq11,
@@ -143,12 +146,13 @@ KV260Form::KV260Form(QWidget *parent)
     ui->main_widget_title->mSetButtonNormal(ui->title_btn_normal);
     //     later: title_btn_close -> mDealClose (the close question); until then it closes.
     connect(ui->title_btn_close, &QPushButton::clicked, this, &QWidget::close);
-    //     later: eqParams_checkbox_pass -> mEQPass.
+    connect(ui->eqParams_checkbox_pass, &QAbstractButton::toggled, this, &KV260Form::mEQPass);
     // 35.
     setWindowFlags(Qt::FramelessWindowHint);
     // 36.
     ui->main_widget_LFilter->getNameLabel()->setText(tr("低通:"));
-    // 37. The delay units' ids; later: the EQ page's per-channel holders and groups.
+    // 37. The EQ page's per-channel holders and groups, the delay units' ids.
+    setupStateGroups();
     m_delayUnitGroup.addButton(ui->main_checkbox_ms, 0);
     m_delayUnitGroup.addButton(ui->main_checkbox_cm, 1);
     m_delayUnitGroup.addButton(ui->main_checkbox_inch, 2);
@@ -187,10 +191,9 @@ KV260Form::KV260Form(QWidget *parent)
     ui->eqsParams_widget_deqParams->hide();
     ui->main_label_lineH->hide();
     // 43-45. later: the save and call name dialogs, and their link to the mode attribute.
-    // 46. later: the bindings of every control to its attribute, both ways.
-    //     Of them, the connection buttons already reach the device.
-    connect(ui->title_btn_connect, &QPushButton::clicked, m_device.get(), &MZVirtualDevice::mSlotConnect);
-    connect(ui->title_btn_disconnect, &QPushButton::clicked, m_device.get(), &MZVirtualDevice::mSlotDisConnect);
+    // 46. Every control bound to its attribute, both ways.
+    bindWidgetsToDevice();
+    bindDeviceToWidgets();
     // 47. later: the joint lists.
     // 48. later: the tab order.
     // 49. The listener regulator's speakers set the delays FL, RL, RR, FR.
@@ -198,11 +201,25 @@ KV260Form::KV260Form(QWidget *parent)
     for (int i = 0; i < 4; ++i)
         connect(ui->main_widget_regulator->item(i), &MZDelayRegulatorItem::mValueChanged, delayEdits[i],
                 &MZLineEdit::mSetValue);
-    //     later: channel buttons, EQ and filter points, device signals
+    //     The channel buttons of CH1 to CH6, the EQ page's radios and the
+    //     delay panel's dots say which channel radio was clicked last.
+    QAbstractButton *const eqRadios[6] = {ui->eqParams_rbtn_ch1, ui->eqParams_rbtn_ch2, ui->eqParams_rbtn_ch3,
+                                          ui->eqParams_rbtn_ch4, ui->eqParams_rbtn_ch5, ui->eqParams_rbtn_ch6};
+    for (int k = 0; k < 6; ++k) {
+        for (QAbstractButton *b : {static_cast<QAbstractButton *>(strips[k]->getChannelButton()), eqRadios[k], dots[k]})
+            connect(b, &QAbstractButton::clicked, this, &KV260Form::mDealChannelBtnClick);
+    }
+    connect(m_deqPointGroup.get(), &MZButtonGroup::mStateChanged, this, &KV260Form::mDealDEQEQPointStateChanged);
+    connect(m_lowPassPoint, &GraphicsEQPoint::mValueChangedFreq, this, &KV260Form::mDealLPF);
+    connect(m_highPassPoint, &GraphicsEQPoint::mValueChangedFreq, this, &KV260Form::mDealHPF);
+    //     later: device signals
     //     (mDeviceType, emitted once here), the link-mode combo, dialogs, menus.
     // 50. later: the focus matrices.
-    // 51. later: the mirror list.
-    // 52. later: the curve switches -> mDealCurveCH.
+    // 51.
+    syncTotalWithChannels();
+    // 52.
+    for (MZCheckBox *curveSwitch : curveSwitches)
+        connect(curveSwitch, &QAbstractButton::toggled, this, &KV260Form::mDealCurveCH);
     // 53.
     ui->title_btn_disconnect->hide();
     ui->main_widget_ch1->getChannelButton()->setChecked(true);

@@ -3,6 +3,8 @@
 #include "hidbackend.h"
 #include "kv260style.h"
 #include "mzwidget.h"
+#include "mzstatevalue.h"
+#include "valuetypes.h"
 
 #include <QButtonGroup>
 #include <QList>
@@ -28,7 +30,8 @@ class DeviceMonitor;
 // The tuning console's one window. The class spans several files of its
 // folder, one per concern: construction and close here, the controls in
 // form/, the look in style/, the link to the amplifier in connection/, the
-// EQ graph in eqpage/, the delay panel in delay/.
+// EQ page in eqpage/, the delay panel in delay/, the bindings of the
+// controls to the device in bindings/.
 class KV260Form : public MZWidget
 {
     Q_OBJECT
@@ -108,6 +111,61 @@ private:
     bool m_factorySceneFailed = false;
     // The channel radio of the EQ page clicked last.
     QRadioButton *m_currentChannelRadio = nullptr;
+
+
+    // ---- EQ page and control bindings (eqpage/, bindings/) ----------------
+private slots:
+    // eqpage/: the channel shown, the EQ page's own controls and locks.
+    void mChangeChannel(bool bChecked);
+    void mEQPass(bool bChecked);
+    void mDealEQParamsReset(bool bResetAll);
+    void mDealCurveCH(bool bChecked);
+    void mDealHPF(float fFreq);
+    void mDealLPF(float fFreq);
+    void mDealSystemEQPassStateChanged(bool bEabled);
+    void on_eqs_checkBox_lockfq_toggled(bool checked);
+    void mDealChannelBtnClick(bool bChecked);
+    void mDealActivationDEQ(bool bChecked);
+    void mDealDEQEQPointStateChanged(int nIndex);
+    void mDealEQPointIndex(int nID);
+    void mDealPEQAndDEQChange(bool bChecked);
+    void mDealDEQMode(bool bChecked);
+    // bindings/: values the device reports that the window shows itself.
+    void mDealBridge1(bool bReset);
+    void mDealPlaySourceChanged(int nSource);
+    void mDealCurrentMode(int nValue);
+    void mDealDaleyUintLoadWidget(int nID);
+    void mChRountingChanged(int nValue);
+    void mDealFreeLinkChanged(FreeLinkBit8Channel r);
+    // The level combo's items in the installed language (the language
+    // switch); the change of items is not a choice of the user, so its
+    // binding is cut meanwhile.
+    void retranslateLevelCombo();
+
+private:
+    // eqpage/
+    void setupStateGroups();
+    void syncTotalWithChannels();
+    void refreshChannelPage();
+    // The channel shown (1 to 8): the first checked channel button of the strips.
+    int currentChannel() const;
+    // The link to the amplifier is down: the DSP lock-out must not outlive it.
+    void resetDspLockOut();
+    // bindings/
+    void bindWidgetsToDevice();
+    void bindDeviceToWidgets();
+
+    // Band types of the lowest and highest band (hidden, bound to nothing)
+    // and the dynamic-EQ mode of each channel's three bands.
+    std::unique_ptr<MZButtonGroup> m_lowBandTypeGroup;
+    std::unique_ptr<MZButtonGroup> m_highBandTypeGroup;
+    std::unique_ptr<MZButtonGroup> m_deqModeGroup;
+    // Keeps each channel's own curve ("CH1".."CH8") equal to its values on "CHTotal".
+    MZWSSList m_mirrorList;
+    // Set while the channel switch rebinds the points: the crossover limits
+    // are applied once, after all of them show the new channel.
+    bool m_rebindingChannel = false;
+    // ---- end of EQ page and control bindings -------------------------------
 
     KV260Style m_style;
     Ui::KV260Form *ui = nullptr;

@@ -74,6 +74,7 @@ void KV260Form::mConnectWidgetDeal()
 
 void KV260Form::showDisconnectedButtons()
 {
+    resetDspLockOut();
     ui->title_btn_disconnect->hide();
     ui->title_btn_connect->setText(tr("未连接"));
     ui->title_btn_connect->show();

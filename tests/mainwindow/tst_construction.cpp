@@ -39,7 +39,7 @@ const char *const kReachable[] = {
     // EQ page
     "main_widget_eqParams", "eqParams_widget_pp", "eqParams_widget_eqs", "eqs_label_number", "eqs_label_gain",
     "eqs_label_q", "eqs_label_freq", "eqParams_label_reset", "eqParams_btn_reset", "eqParams_checkbox_pass",
-    "eqParams_label_pass", "eqs_widget_eqs", "eqParam_label_eqpass", "eqParams_eqpannel_pannel", "label_2",
+    "eqParams_label_pass", "eqs_widget_eqs", "eqParams_eqpannel_pannel", "label_2",
     "eqs_checkBox_lockfq", "label_4", "pp_ck_curveCH1", "pp_ck_curveCH2", "pp_ck_curveCH3", "pp_ck_curveCH4",
     "pp_ck_curveCH5", "pp_ck_curveCH6", "eqsParam_widget_slop", "main_widget_HFilter", "main_widget_LFilter",
     "eq1", "eq2", "eq3", "eq4", "eq5", "eq6", "eq7", "eq8", "eq9", "eq10", "eq11", "eq12", "eq13", "eq14", "eq15",
@@ -60,6 +60,8 @@ const char *const kReachable[] = {
 const char *const kHidden[] = {
     "main_widget_regulator", "main_label_horn1", "main_label_horn2", "main_label_horn3", "main_label_horn4",
     "main_label_ch1", "main_label_ch2", "main_label_ch3", "main_label_ch4",
+    // the pass-through notice, as CH1's EQ pass is off in the factory scene
+    "eqParam_label_eqpass",
     "title_combo_mode", "title_label_modeSelect", "eqParams_label_dspSwitch", "eqParams_btn_m1", "eqParams_label_m1",
     "pp_ck_curveCH7", "pp_ck_curveCH8", "eqs_label_lsL", "eqs_label_peqL", "eqs_label_lsH", "eqs_label_peqH",
     "eqs_rbtn_lsL", "eqs_rbtn_peqL", "eqs_rbtn_lsH", "eqs_rbtn_peqH", "main_label_line9", "eqsParams_widget_ais",
@@ -144,6 +146,12 @@ void TestConstruction::modelHoldsTheFactorySceneUnlinked()
     MZVirtualDeviceKV260 expected;
     QVERIFY(expected.loadSceneFile(QLatin1String(KV260Form::FactoryScenePath)));
     expected.findAttribute(AttributeID_KV260_FreeLink)->mSetValue(FreeLinkBit8Channel());
+    // The combos the construction fills choose their first entry, which their bindings write.
+    for (quint16 id : {AttributeID_KV260_SoundSourceInput, AttributeID_KV260_LevelSelect,
+                       AttributeID_KV260_JointAdjustFront, AttributeID_KV260_JointAdjustRear,
+                       AttributeID_KV260_JointAdjustCenterSub, AttributeID_KV260_JointAdjustAll,
+                       AttributeID_KV260_ReleaseTime, AttributeID_KV260_MixingSource})
+        expected.findAttribute(id)->mSetValue(0);
     QCOMPARE(snapshot(*window->device()), snapshot(expected));
 
     const auto links = window->device()->attributeValue(AttributeID_KV260_FreeLink).value<FreeLinkBit8Channel>();
@@ -158,9 +166,11 @@ void TestConstruction::windowStateAfterConstruction()
     QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(window->windowTitle(), QStringLiteral("KV260r调音软件"));
 
-    for (const char *name : {"main_checkbox_ms", "eqParams_checkbox_pass", "title_rbtn_peq", "main_checkbox_configLock",
-                             "eqParams_rbtn_ch1"})
+    for (const char *name : {"main_checkbox_ms", "title_rbtn_peq", "main_checkbox_configLock", "eqParams_rbtn_ch1"})
         QVERIFY2(control<QAbstractButton>(*window, name)->isChecked(), name);
+    // Checked before the factory scene is loaded, then CH1's EQ pass as the scene has it.
+    QCOMPARE(control<QAbstractButton>(*window, "eqParams_checkbox_pass")->isChecked(),
+             window->device()->attributeValue(kvChannelAttributeId(1, AttributeID_KV260_ChannelEQPass)).toBool());
     for (const char *name : {"title_ck_mode", "main_checkbox_outputJA", "main_checkbox_delayCustomMode"})
         QVERIFY2(!control<QAbstractButton>(*window, name)->isChecked(), name);
 

@@ -187,8 +187,13 @@ void EQPanel::mouseMoveEvent(QMouseEvent *event)
     // The axes clamp to their ends, so a drag never passes the first or last tick.
     const float x = xAxis.fromPixel(float(int(at.x() - m_grabOffset.x())));
     const float y = yAxis.fromPixel(float(int(at.y() - m_grabOffset.y())));
-    m_grabbed->setX(x, true, true, false);
-    m_grabbed->setY(y, true, true, false);
+    // Both coordinates first, then one notice: one step of the drag is one
+    // change of the band, and so one request to the amplifier, not two.
+    const float oldX = m_grabbed->xValue(), oldY = m_grabbed->yValue();
+    m_grabbed->setX(x, false, true, false);
+    m_grabbed->setY(y, false, true, false);
+    if (m_grabbed->xValue() != oldX || m_grabbed->yValue() != oldY)
+        m_grabbed->notifyChanged(true);
 }
 
 void EQPanel::mouseReleaseEvent(QMouseEvent *event)

@@ -1,0 +1,108 @@
+#pragma once
+
+// The whole window around the simulated amplifier, on the in-process HID
+// backend: the frames the amplifier receives are the window's requests as
+// they travel. Intervals are shortened; the automatic connect never fires,
+// the test connects when it wants to.
+
+#include "../devicemodel/devicetestsupport.h"
+#include "intervals.h"
+#include "kv260amplifier.h"
+#include "kv260form.h"
+#include "simhidbackend.h"
+
+#include <QAbstractButton>
+#include <memory>
+
+namespace windowrig {
+
+inline QString describeFrame(const simamp::ReceivedFrame &f)
+{
+    return QStringLiteral("%1%2.%3:%4")
+        .arg(f.isRead() ? QLatin1Char('R') : QLatin1Char('W'))
+        .arg(f.group)
+        .arg(f.code)
+        .arg(QString::fromLatin1(f.payload.toHex()));
+}
+
+// The program's own intervals, short enough for a test.
+inline void shortenIntervals()
+{
+    kvplatform::resetIntervals();
+    auto &i = kvplatform::intervals();
+    i.hidReadPause = 1;
+    i.keepAlive = 600000;
+    i.statusPoll = 600000;
+    i.responseTimeout = 2000;
+    i.autoConnectPause = 600000;
+    i.autoConnectDelay = 600000;
+}
+
+struct Rig
+{
+    simamp::SimHidBackend backend;
+    simamp::KV260Amplifier amp;
+    std::unique_ptr<KV260Form> window;
+
+    Rig()
+    {
+        backend.attach(&amp);
+        window = std::make_unique<KV260Form>();
+    }
+    ~Rig() { window.reset(); } // before the backend it holds a handle of
+
+    MZVirtualDeviceKV260 *device() const { return window->device(); }
+
+    template <typename T>
+    T *find(const char *name) const
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    bool idle() const
+    {
+        const CommunicationRule *rule = device()->communicationRule();
+        return !rule->requestInFlight() && rule->queuedRequests().isEmpty();
+    }
+    bool quiet() const
+    {
+        const CommunicationRule *rule = device()->communicationRule();
+        QList<const MZRequest *> pending;
+        for (const MZRequest *r : rule->queuedRequests())
+            pending << r;
+        if (rule->requestInFlight())
+            pending << rule->requestInFlight();
+        for (const MZRequest *r : pending)
+            if (describeRequest(r) != QLatin1String("R0.21:"))
+                return false;
+        return true;
+    }
+    bool settle() { return waitFor([this] { return quiet(); }); }
+    // Connects with the connect button and waits until the records are read.
+    bool connect()
+    {
+        find<QAbstractButton>("title_btn_connect")->click();
+        return waitFor([this] {
+            return device()->linkState() == LinkState_Connected && amp.log(0, 4).size() >= 7 && quiet();
+        });
+    }
+    // Frames from `from` on, keep-alives and status polls left out.
+    QStringList wire(int from = 0) const
+    {
+        QStringList out;
+        const QList<simamp::ReceivedFrame> log = amp.log();
+        for (int i = from; i < log.size(); ++i) {
+            const QString f = describeFrame(log.at(i));
+            if (f != QLatin1String("W0.3:66") && f != QLatin1String("R0.21:"))
+                out << f;
+        }
+        return out;
+    }
+    int frames() const { return amp.log().size(); }
+    QVariant value(quint16 id) const { return device()->attributeValue(id); }
+};
+
+} // namespace windowrig
