@@ -1,46 +1,281 @@
+// The window's construction, in the order the parts depend on each other,
+// and its end. Lines marked "later:" hold the place of steps that come with
+// the bindings, menus, dialogs, languages and the EQ page's handlers.
+
 #include "kv260form.h"
 
+#include "attributecatalogue.h"
+#include "devicemonitor.h"
+#include "mzdeviceattribute.h"
+#include "mzbuttongroup.h"
+#include "mzstatevalue.h"
 #include "mzvirtualdevicekv260.h"
 #include "ui_kv260form.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+
+const char *const KV260Form::FactoryScenePath = ":/Res_KV510/default.sce";
 
 KV260Form::KV260Form(QWidget *parent)
     : MZWidget(parent)
 {
-    // The sheet cascades to every control, so it must be in place before
-    // the form creates the first one.
+    // 1. Members are in place; none has a Qt parent.
+    // 2. later: load the English catalogue (not installed).
+    // 3. later: the six menus.
+    // 4. The form. Its sheet cascades to every control, so it must be set
+    //    before the form creates the first one.
     setStyleSheet(KV260Style::baseSheet());
     ui = new Ui::KV260Form;
     ui->setupUi(this);
     m_style.takeBase(this);
+    keepOutOfViewControlsFromFocus();
+    // 5.
+    ui->title_label_img->setStyleSheet(QStringLiteral("border-image:url(:/Res_KV510/Images/logo.png);"));
+    // 6. The frequency and Q rows of the band editors change places.
+    ui->eqs_label_gain->setGeometry(5, 50, 24, 12);
+    ui->eqs_label_freq->setGeometry(5, 33, 24, 12);
+    ui->eqs_label_q->setGeometry(5, 16, 24, 12);
     // 7.
     setupAutoConnect();
-    // 10.
+    // 8. later: the software-version text.
+    // 9.
+    setTransparentForMouse({ui->main_label_resetOutput, ui->main_label_outputJA, ui->eqParams_label_pass,
+                            ui->eqParams_label_reset, ui->title_label_mode, ui->label_12});
+    ui->title_combo_mode->hide();
+    ui->title_label_modeSelect->hide();
+    setTransparentForMouse({ui->label_5, ui->label_3, ui->label_4, ui->title_label_emptyUSB});
+    // 10. The form is designed taller; what lies below stays out of the window.
     resize(1200, 700);
-    // 20.
+    // 11.
+    ui->eqParams_label_dspSwitch->hide();
+    setTransparentForMouse({ui->eqParams_label_dspSwitch, ui->title_label_deq, ui->title_label_peq,
+                            ui->ais_label_off});
+    // 12. later: title_ck_mode toggled -> mDealSoundModeChange, then run it once with false.
+    ui->title_ck_mode->setChecked(false);
+    // 13.
+    ui->main_widget_LFilter->getFreqEdit()->setSpecialValueText(20600, QStringLiteral("OFF"));
+    // 14. The base style was taken right after the form was built.
+    // 15. later: ranges and titles of the four parameter dialogs.
+    // 16.
+    m_sourceGroup.addButton(ui->title_rbtn_hs, 0);
+    m_sourceGroup.addButton(ui->title_rbtn_ls, 1);
+    ui->title_rbtn_hs->setEnabled(false);
+    ui->title_rbtn_ls->setEnabled(false);
+    // 17, 18. The delay panel's dots, and each dot alike with its strip's channel button.
+    MZCombinationWidgetSC *sc = ui->main_widget_chcontrol;
+    MZCombinationWidgetCH *const strips[8] = {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
+                                              ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
+                                              ui->main_widget_ch7, ui->main_widget_ch8};
+    QAbstractButton *const dots[8] = {sc->getButtonFL(), sc->getButtonFR(),     sc->getButtonRL(),
+                                      sc->getButtonRR(), sc->getButtonCenter(), sc->getButtonSub(),
+                                      sc->getButtonCenter2(), sc->getButtonSub2()};
+    for (QAbstractButton *dot : dots)
+        m_delayDotGroup.addButton(dot, -1);
+    for (int k = 0; k < 8; ++k) {
+        m_dotSync[k] = std::make_unique<MZWidgetSynchronizerRadioButton>();
+        m_dotSync[k]->addWidget(dots[k]);
+        m_dotSync[k]->addWidget(strips[k]->getChannelButton());
+        m_dotSync[k]->ensureConnected();
+    }
+    // 19. later: the unit of the fourth parameter dialog.
+    // 20. The device model.
     m_device = std::make_unique<MZVirtualDeviceKV260>();
-    // 28. The buttons show the step first, then the device takes it (46).
+    //     later: the routing and noise-gate dialogs receive the device.
+    // 21. later: texts of the factory-reset dialog.
+    // 22. later: the menus' two action groups. The input-sensitivity radios exclude each other.
+    auto *sensitivity = new QButtonGroup(this);
+    for (QAbstractButton *b : QList<QAbstractButton *>{ui->ais_rbtn_0p775, ui->ais_rbtn_1, ui->ais_rbtn_1p4})
+        sensitivity->addButton(b, -1);
+    // 23.
+    m_deqPointGroup = std::make_unique<MZButtonGroup>();
+    m_deqPointGroup->addButton(ui->ais_rbtn_a1, 0);
+    m_deqPointGroup->addButton(ui->ais_rbtn_a2, 1);
+    m_deqPointGroup->addButton(ui->ais_rbtn_a3, 2);
+    for (int c = 0; c < 6; ++c)
+        m_deqPointGroup->addState(ui->ais_rbtn_a1);
+    setTransparentForMouse({ui->ais_label_a1, ui->ais_label_a2, ui->ais_label_a3});
+    //     later: the group's buttonToggled -> mDealEQPointIndex.
+    // 24.
+    setTransparentForMouse({ui->eqParams_label_ch1, ui->eqParams_label_ch2, ui->eqParams_label_ch3,
+                            ui->eqParams_label_ch4, ui->eqParams_label_ch5, ui->eqParams_label_ch6,
+                            ui->ais_label_0p775, ui->ais_label_1, ui->ais_label_1p4, ui->ais_label_below,
+                            ui->ais_label_above});
+    // 25. (nothing)
+    // 26.
+    setupEQGraph();
+    // 27. Main volume in tenths of a dB on the slider.
+    ui->mainVolume_vslider_mainVolume->setRange(-600, 60);
+    ui->mainVolume_lineedit_gain->setRange(-60, 6);
+    ui->mainVolume_lineedit_gain->setSpecialValueText(-60, tr("关闭"));
+    //     later: slider -> mDealMainValueBySlider, edit -> mDealMainValueByEdit.
+    // 28.
     connect(ui->title_btn_connect, &QPushButton::clicked, this, &KV260Form::mConnectWidgetDeal);
     connect(ui->title_btn_disconnect, &QPushButton::clicked, this, &KV260Form::mConnectWidgetDeal);
+    // 29. later: the delay-unit group -> mDealDelayUint.
+    // 30.
+    ui->eqParams_btn_m1->setParent(ui->main_widget_eqParams);
+    ui->eqParams_label_m1->setParent(ui->main_widget_eqParams);
+    ui->eqParams_btn_m1->move(1134, 305);
+    ui->eqParams_label_m1->move(1134, 347);
+    ui->eqParams_btn_m1->hide();
+    ui->eqParams_label_m1->hide();
     // 31.
+    setTransparentForMouse({ui->eqParam_label_eqpass});
     connect(m_device.get(), &MZVirtualDevice::mDealResult, this, &KV260Form::mDeviceDealResult);
+    // 32. later: each strip's channel button -> mChangeChannel.
+    // 33. The band editors and the crossover panels drive the graph's points.
+    MZCombinationWidgetEQParams *const bands[31] = {
+        ui->eq1,  ui->eq2,  ui->eq3,  ui->eq4,  ui->eq5,  ui->eq6,  ui->eq7,  ui->eq8,  ui->eq9,  ui->eq10, ui->eq11,
+        ui->eq12, ui->eq13, ui->eq14, ui->eq15, ui->eq16, ui->eq17, ui->eq18, ui->eq19, ui->eq20, ui->eq21, ui->eq22,
+        ui->eq23, ui->eq24, ui->eq25, ui->eq26, ui->eq27, ui->eq28, ui->eq29, ui->eq30, ui->eq31};
+    MZCombinationWidgetEQParams *const deqBands[3] = {ui->deq1, ui->deq2, ui->deq3};
+    for (int k = 0; k < 31; ++k)
+        bands[k]->setEQPoint(m_eqPoints[k]);
+    for (int k = 0; k < 3; ++k)
+        deqBands[k]->setEQPoint(m_deqPoints[k]);
+    ui->main_widget_LFilter->setEQPoint(m_lowPassPoint, false);
+    ui->main_widget_HFilter->setEQPoint(m_highPassPoint, true);
+    // 34.
+    ui->main_widget_title->mSetButtonMax(ui->title_btn_max);
+    ui->main_widget_title->mSetButtonMin(ui->title_btn_min);
+    ui->main_widget_title->mSetButtonNormal(ui->title_btn_normal);
+    //     later: title_btn_close -> mDealClose (the close question); until then it closes.
+    connect(ui->title_btn_close, &QPushButton::clicked, this, &QWidget::close);
+    //     later: eqParams_checkbox_pass -> mEQPass.
     // 35.
     setWindowFlags(Qt::FramelessWindowHint);
-    // 46.
+    // 36.
+    ui->main_widget_LFilter->getNameLabel()->setText(tr("低通:"));
+    // 37. The delay units' ids; later: the EQ page's per-channel holders and groups.
+    m_delayUnitGroup.addButton(ui->main_checkbox_ms, 0);
+    m_delayUnitGroup.addButton(ui->main_checkbox_cm, 1);
+    m_delayUnitGroup.addButton(ui->main_checkbox_inch, 2);
+    // 38.
+    static const char *const channelNames[8] = {QT_TR_NOOP("CH1"), QT_TR_NOOP("CH2"), QT_TR_NOOP("CH3"),
+                                                QT_TR_NOOP("CH4"), QT_TR_NOOP("CH5"), QT_TR_NOOP("CH6"),
+                                                QT_TR_NOOP("CH7"), QT_TR_NOOP("CH8")};
+    MZCheckBox *const curveSwitches[8] = {ui->pp_ck_curveCH1, ui->pp_ck_curveCH2, ui->pp_ck_curveCH3,
+                                          ui->pp_ck_curveCH4, ui->pp_ck_curveCH5, ui->pp_ck_curveCH6,
+                                          ui->pp_ck_curveCH7, ui->pp_ck_curveCH8};
+    for (int k = 0; k < 8; ++k) {
+        strips[k]->setChannelName(tr(channelNames[k]));
+        curveSwitches[k]->setLabelText(QStringLiteral("CH%1").arg(k + 1));
+    }
+    ui->pp_ck_curveCH7->hide();
+    ui->pp_ck_curveCH8->hide();
+    // 39.
+    for (int k = 0; k < 31; ++k)
+        bands[k]->getNumberLabel()->setText(QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+    for (int k = 0; k < 3; ++k)
+        deqBands[k]->getNumberLabel()->setText(QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+    // 40.
+    const QList<QWidget *> bandTypeLabels = {ui->eqs_label_lsL, ui->eqs_label_peqL, ui->eqs_label_lsH,
+                                             ui->eqs_label_peqH};
+    setTransparentForMouse(bandTypeLabels);
+    hideAll(bandTypeLabels);
+    hideAll({ui->eqs_rbtn_lsL, ui->eqs_rbtn_peqL, ui->eqs_rbtn_lsH, ui->eqs_rbtn_peqH, ui->main_label_line9});
+    // 41. later: the menus' entries (the firmware dialog receives the device),
+    //     title_btn_option gets the option menu, title_btn_scenes the scenes menu.
+    // 42. The dynamic-EQ containers move onto the EQ page, hidden.
+    ui->eqsParams_widget_ais->setParent(ui->main_widget_eqParams);
+    ui->eqsParams_widget_ais->setGeometry(748, 7, 364, 159);
+    ui->eqsParams_widget_ais->hide();
+    ui->eqsParams_widget_deqParams->setParent(ui->main_widget_eqParams);
+    ui->eqsParams_widget_deqParams->setGeometry(748, 175, 364, 217);
+    ui->eqsParams_widget_deqParams->hide();
+    ui->main_label_lineH->hide();
+    // 43-45. later: the save and call name dialogs, and their link to the mode attribute.
+    // 46. later: the bindings of every control to its attribute, both ways.
+    //     Of them, the connection buttons already reach the device.
     connect(ui->title_btn_connect, &QPushButton::clicked, m_device.get(), &MZVirtualDevice::mSlotConnect);
     connect(ui->title_btn_disconnect, &QPushButton::clicked, m_device.get(), &MZVirtualDevice::mSlotDisConnect);
+    // 47. later: the joint lists.
+    // 48. later: the tab order.
+    // 49. The listener regulator's speakers set the delays FL, RL, RR, FR.
+    MZLineEdit *const delayEdits[4] = {sc->getEditFL(), sc->getEditRL(), sc->getEditRR(), sc->getEditFR()};
+    for (int i = 0; i < 4; ++i)
+        connect(ui->main_widget_regulator->item(i), &MZDelayRegulatorItem::mValueChanged, delayEdits[i],
+                &MZLineEdit::mSetValue);
+    //     later: channel buttons, EQ and filter points, device signals
+    //     (mDeviceType, emitted once here), the link-mode combo, dialogs, menus.
+    // 50. later: the focus matrices.
+    // 51. later: the mirror list.
+    // 52. later: the curve switches -> mDealCurveCH.
     // 53.
     ui->title_btn_disconnect->hide();
+    ui->main_widget_ch1->getChannelButton()->setChecked(true);
+    ui->main_checkbox_outputJA->setChecked(true);
+    ui->main_checkbox_outputJA->setChecked(false);
+    ui->main_widget_ch1->getChannelButton()->setChecked(true);
+    ui->main_checkbox_ms->setChecked(true);
+    ui->eqParams_checkbox_pass->setChecked(true);
+    // 54. The factory scene is built in: failing to load it is a fault of the program.
+    if (!m_device->loadSceneFile(QLatin1String(FactoryScenePath))) {
+        m_factorySceneFailed = true;
+        qCritical("The built-in factory scene %s could not be loaded", FactoryScenePath);
+    }
     // 55. The first scan for amplifiers.
     ui->title_btn_flush->click();
     // 56.
+    ui->title_rbtn_peq->setChecked(true);
+    //     later: check the 激活DEQ menu entry.
+    m_currentChannelRadio = ui->eqParams_rbtn_ch1;
     setWindowTitle(tr("KV260r调音软件"));
+    // 57. later: uncheck and hide the 激活DEQ entry.
+    hideAll({ui->title_label_peq, ui->title_label_deq, ui->title_rbtn_peq, ui->title_rbtn_deq});
+    // 58.
+    ui->title_label_text->setText(tr("KV260汽车DSP功放"));
+    // 59, 60.
+    ui->title_combo_level->addItems({tr("高电平"), tr("USB声卡")});
+    ui->title_combo_ss->addItems({tr("蓝牙"), tr("U盘")});
+    ui->title_combo_mode->addItems({tr("高电平"), tr("低电平"), tr("蓝牙"), tr("光纤"), tr("USB声卡")});
+    ui->main_combo_link->addItems({tr("自由联调"), tr("左右联调")});
+    ui->main_combo_jaOverall1->addItems({tr("关"), tr("以前左为基准"), tr("以前右为基准")});
+    ui->main_combo_jaOverall2->addItems({tr("关"), tr("以后左为基准"), tr("以后右为基准")});
+    ui->main_combo_jaOverall3->addItems({tr("关"), tr("以中置为基准"), tr("以超低为基准")});
+    ui->main_combo_jaOverall4->addItems(
+        {tr("关"), tr("以前左为基准"), tr("以前右为基准"), tr("以后左为基准"), tr("以后右为基准")});
+    ui->title_combo_ReleaseTime->addItems({QStringLiteral("2Atk"), QStringLiteral("4Atk"), QStringLiteral("6Atk"),
+                                           QStringLiteral("8Atk"), QStringLiteral("16Atk")});
+    // 61. later: texts of the save dialog.
+    // 62.
+    ui->title_edit_LimitingLevel->setRange(-30, 6);
+    ui->title_edit_ResponseTime->setRange(0.3f, 100);
+    // 63.
+    for (MZCombinationWidgetCH *strip : strips)
+        m_channelGroup.addButton(strip->getChannelButton(), -1);
     // 64. Hot-plug notices.
     watchDeviceChanges();
+    // 65. later: the free-link check boxes -> mDealFreelinkCheckBox.
+    // 66.
+    ui->main_checkbox_delayCustomMode->setChecked(true);
+    ui->main_checkbox_delayCustomMode->setChecked(false);
+    ui->main_widget_ch1->getChannelButton()->click();
+    ui->main_checkbox_configLock->setChecked(true);
+    // 67. The channels start unlinked, whatever the scene holds.
+    m_device->findAttribute(AttributeID_KV260_FreeLink)->mSetValue(FreeLinkBit8Channel());
+    // 68. Through index 2, so each selector reports a change.
+    ui->main_widget_HFilter->getTypeComboBox()->setCurrentIndex(2);
+    ui->main_widget_LFilter->getTypeComboBox()->setCurrentIndex(2);
+    ui->main_widget_HFilter->getTypeComboBox()->setCurrentIndex(0);
+    ui->main_widget_LFilter->getTypeComboBox()->setCurrentIndex(1);
+    // 69.
+    mOnMixerOpened(true);
+    hideAll({ui->main_widget_ch7, ui->main_widget_ch8, ui->main_checkbox_lrLink, ui->label_12});
+    // 70. later: the start language (English unless the system speaks Chinese).
+
+    // Steps 53 to 69 went through the bindings like user edits; the window
+    // starts with nothing to save.
+    m_device->clearSceneModified();
 }
 
 KV260Form::~KV260Form()
 {
-    delete m_timeoutNotice;
+    // A close normally said goodbye already; this covers a window that is
+    // destroyed without being closed.
+    if (m_device && m_device->linkState() == LinkState_Connected)
+        m_device->mSlotDisConnect();
     delete ui;
 }
 
@@ -48,4 +283,21 @@ void KV260Form::resizeEvent(QResizeEvent *event)
 {
     MZWidget::resizeEvent(event);
     m_style.resized(this);
+}
+
+void KV260Form::closeEvent(QCloseEvent *event)
+{
+    disconnectBeforeLeaving();
+    MZWidget::closeEvent(event);
+}
+
+void KV260Form::mOnMixerOpened(bool bOpened)
+{
+    ui->title_btn_rounting->setVisible(bOpened);
+    for (MZCombinationWidgetCH *strip : {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
+                                         ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
+                                         ui->main_widget_ch7, ui->main_widget_ch8}) {
+        strip->getSourceComboBox()->setVisible(!bOpened);
+        strip->setLongScale(bOpened);
+    }
 }

@@ -4,6 +4,7 @@
 #include "kv260style.h"
 #include "mzwidget.h"
 
+#include <QButtonGroup>
 #include <QList>
 #include <QMessageBox>
 #include <QTimer>
@@ -11,8 +12,13 @@
 #include <functional>
 #include <memory>
 
+class GraphicsEQPoint;
+class MZButtonGroup;
 class MZExeResult;
 class MZVirtualDeviceKV260;
+class MZWidgetSynchronizerRadioButton;
+class QCloseEvent;
+class QRadioButton;
 
 namespace Ui {
 class KV260Form;
@@ -23,7 +29,8 @@ class DeviceMonitor;
 
 // The tuning console's one window. The class spans several files of its
 // folder, one per concern: construction and close here, the controls in
-// form/, the look in style/, the link to the amplifier in connection/.
+// form/, the look in style/, the link to the amplifier in connection/, the
+// EQ graph in eqpage/, the delay panel in delay/.
 class KV260Form : public MZWidget
 {
     Q_OBJECT
@@ -33,54 +40,104 @@ public:
 
     MZVirtualDeviceKV260 *device() const { return m_device.get(); }
 
+    // The built-in scene the window starts from.
+    static const char *const FactoryScenePath;
+    // Set when the factory scene could not be loaded at construction.
+    bool factorySceneFailed() const { return m_factorySceneFailed; }
+
+    // Longest wait for the amplifier's answer to the disconnect sent on close.
+    static constexpr int CloseDisconnectWaitMs = 1000;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
-private:
-    std::unique_ptr<MZVirtualDeviceKV260> m_device;
-    KV260Style m_style;
-    Ui::KV260Form *ui = nullptr;
-
-    // ---- connection/: the amplifiers on USB, the automatic connect, the
-    // ---- connect buttons, the device's results and hot-plug.
-public:
-    // Makes the hot-plug monitor; nullptr when none can be made. Tests hand
-    // in a silent one whose notices they send; empty: udev's.
-    using DeviceMonitorFactory = std::function<kvplatform::DeviceMonitor *(QObject *parent)>;
-    static void setDeviceMonitorFactory(DeviceMonitorFactory factory);
-
-protected:
     // A HID interface arrived or left: rescan.
     virtual void hidInsert();
     virtual void hidRemove();
-    // The firmware dialog hears of every device change before the rescan.
-    virtual void firmwareDeviceArrived(quint16 vendorId, quint16 productId, const QString &path);
-    virtual void firmwareDeviceRemoved(quint16 vendorId, quint16 productId, const QString &path);
 
 private slots:
+    // connection/: the scan, the choice of interface, the automatic connect,
+    // the connect buttons and the device's results.
     void on_title_btn_flush_clicked();
     void on_comboBox_currentIndexChanged(int index);
     void slot_Connect();
     void mConnectWidgetDeal();
     void mDeviceDealResult(MZExeResult *r);
+    // The routing is edited in the routing dialog, not on the strips.
+    void mOnMixerOpened(bool bOpened);
+    // delay/: the corner delays from the listener position, or typed.
+    void on_main_checkbox_delayCustomMode_toggled(bool checked);
 
 private:
-    // Construction: the automatic connect's timers (before the first scan),
-    // then the hot-plug monitor.
-    void setupAutoConnect();
+    // form/: controls that lie wholly outside the window can't be clicked,
+    // so they must not take the keyboard focus either.
+    void keepOutOfViewControlsFromFocus();
+    void setTransparentForMouse(const QList<QWidget *> &widgets);
+    static void hideAll(const QList<QWidget *> &widgets);
+    // eqpage/: the EQ curve view, its series, points and curves.
+    void setupEQGraph();
+    // connection/: hot-plug notices rescan; close waits for the disconnect.
     void watchDeviceChanges();
+    void disconnectBeforeLeaving();
     void showDisconnectedButtons();
+
+    // Source playing (title_rbtn_hs 0, title_rbtn_ls 1), delay unit, the
+    // delay panel's dots, the channel buttons of the strips.
+    QButtonGroup m_sourceGroup;
+    QButtonGroup m_delayUnitGroup;
+    QButtonGroup m_delayDotGroup;
+    QButtonGroup m_channelGroup;
+    // ais_rbtn_a1..a3: which dynamic-EQ band is shown, one holder per channel.
+    std::unique_ptr<MZButtonGroup> m_deqPointGroup;
+
+    // The EQ graph's points: CHTotal's 31 bands, its low-pass and high-pass
+    // points, the three dynamic-EQ points, and the 33 points of each channel.
+    GraphicsEQPoint *m_eqPoints[31] = {};
+    GraphicsEQPoint *m_lowPassPoint = nullptr;
+    GraphicsEQPoint *m_highPassPoint = nullptr;
+    GraphicsEQPoint *m_deqPoints[3] = {};
+    GraphicsEQPoint *m_curvePoints[8][33] = {};
+
+    // Dot k of the delay panel and the channel button of strip k + 1 alike.
+    std::unique_ptr<MZWidgetSynchronizerRadioButton> m_dotSync[8];
+
+    std::unique_ptr<MZVirtualDeviceKV260> m_device;
+    kvplatform::DeviceMonitor *m_deviceMonitor = nullptr;
+    QList<kvplatform::HidInterfaceInfo> m_deviceInterfaces;
+    bool m_autoConnect = false;
+    QTimer m_autoConnectTimer;
+    bool m_factorySceneFailed = false;
+    // The channel radio of the EQ page clicked last.
+    QRadioButton *m_currentChannelRadio = nullptr;
+
+    KV260Style m_style;
+    Ui::KV260Form *ui = nullptr;
+
+    // ---- connection/, beside its declarations above: the monitor that can
+    // ---- be swapped, the firmware dialog's place in the device changes,
+    // ---- the automatic connect's pause, and the notices.
+public:
+    // Makes the hot-plug monitor; nullptr when none can be made. Tests hand
+    // in a silent one whose notices they send; unset: udev's.
+    using DeviceMonitorFactory = std::function<kvplatform::DeviceMonitor *(QObject *parent)>;
+    static void setDeviceMonitorFactory(DeviceMonitorFactory factory);
+
+protected:
+    // The firmware dialog hears of every device change before the rescan.
+    virtual void firmwareDeviceArrived(quint16 vendorId, quint16 productId, const QString &path);
+    virtual void firmwareDeviceRemoved(quint16 vendorId, quint16 productId, const QString &path);
+
+private:
+    // Construction: the automatic connect's timers, before the first scan.
+    void setupAutoConnect();
     void showTimeoutNotice();
     void showUnknownDeviceNotice();
 
-    kvplatform::DeviceMonitor *m_deviceMonitor = nullptr;
-    QList<kvplatform::HidInterfaceInfo> m_deviceInterfaces;
-    // Armed by the scan that lists an amplifier anew: the pause, then the
-    // timer that presses connect. A scan that lists none disarms both.
-    bool m_autoConnect = false;
+    // The pause after a scan lists an amplifier anew; then the auto-connect
+    // timer presses connect. A scan that lists none stops both.
     QTimer m_autoConnectPause;
-    QTimer m_autoConnectTimer;
     QMessageBox m_unknownDeviceNotice;
-    QMessageBox *m_timeoutNotice = nullptr; // the last time-out's, owned
+    std::unique_ptr<QMessageBox> m_timeoutNotice; // the last time-out's
     // ---- end of connection/
 };

@@ -1,4 +1,5 @@
 #include "kv260form.h"
+#include "kv260style.h"
 #include "kvresources.h"
 #include "singleinstance.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     kvInitResources();
     QApplication app(argc, argv);
+    KV260Style::installFontSubstitutions();
 
     SingleInstanceGuard guard(QStringLiteral("QVRKey2"), QStringLiteral("SystemObject2"));
     if (!guard.claim())

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools libudev-dev libbenchmark-dev
           fonts-dejavu-core fonts-wqy-microhei)  # the Chinese texts need a CJK font
 # The tests of the hidraw path boot the Debian kernel under qemu with udevd.
-TEST_PACKAGES=(linux-image-amd64 qemu-system-x86 busybox-static udev)
+TEST_PACKAGES=(linux-image-amd64 qemu-system-x86 busybox-static udev
+               xvfb x11-utils)  # the real window is started and grabbed on a virtual display
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

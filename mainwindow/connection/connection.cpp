@@ -1,6 +1,7 @@
 // The window's side of the link to the amplifier: the list of amplifiers on
 // USB, the automatic connect after one appears, the connect and disconnect
-// buttons, the device's results with their notices, and hot-plug.
+// buttons, the device's results with their notices, hot-plug, and the
+// goodbye on close.
 
 #include "kv260form.h"
 
@@ -13,6 +14,7 @@
 #include "ui_kv260form.h"
 
 #include <QDebug>
+#include <QEventLoop>
 #include <QMessageBox>
 
 namespace {
@@ -126,8 +128,7 @@ void KV260Form::showDisconnectedButtons()
 void KV260Form::showTimeoutNotice()
 {
     // One notice on screen however many time-outs came.
-    delete m_timeoutNotice;
-    m_timeoutNotice = new QMessageBox(QMessageBox::Information, tr("提示!"), tr("连接超时!"), QMessageBox::NoButton,
+    m_timeoutNotice = std::make_unique<QMessageBox>(QMessageBox::Information, tr("提示!"), tr("连接超时!"), QMessageBox::NoButton,
                                       nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     m_timeoutNotice->show();
 }
@@ -224,4 +225,22 @@ void KV260Form::watchDeviceChanges()
                 firmwareDeviceRemoved(vendorId, productId, path);
                 hidRemove();
             });
+}
+
+void KV260Form::disconnectBeforeLeaving()
+{
+    // A disconnect only queued would be lost when the program ends, and the
+    // amplifier would stay in its linked state: send it and wait for its
+    // answer, but not for long.
+    if (!m_device || m_device->linkState() != LinkState_Connected)
+        return;
+    m_device->mSlotDisConnect();
+    QEventLoop loop;
+    QTimer::singleShot(CloseDisconnectWaitMs, &loop, &QEventLoop::quit);
+    connect(m_device.get(), &MZVirtualDevice::mDealResult, &loop, [this, &loop] {
+        if (m_device->linkState() != LinkState_Disconnecting)
+            loop.quit();
+    });
+    if (m_device->linkState() == LinkState_Disconnecting)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,0 +1,33 @@
+// What the window does to the form's controls as a whole.
+
+#include "kv260form.h"
+
+#include <QRect>
+
+void KV260Form::keepOutOfViewControlsFromFocus()
+{
+    // The form is designed taller than the window: what lies wholly below
+    // (or beside) the 1200 x 700 window can't be clicked, and Tab must not
+    // reach it either, or keystrokes would change settings nobody sees. The
+    // controls keep their bindings and still follow the amplifier.
+    const QRect window(0, 0, 1200, 700);
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        const QRect onWindow(w->mapTo(this, QPoint(0, 0)), w->size());
+        if (!onWindow.intersects(window))
+            w->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void KV260Form::setTransparentForMouse(const QList<QWidget *> &widgets)
+{
+    // Labels that carry the caption of the control under them let its clicks through.
+    for (QWidget *w : widgets)
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void KV260Form::hideAll(const QList<QWidget *> &widgets)
+{
+    for (QWidget *w : widgets)
+        w->hide();
+}
