@@ -13,6 +13,8 @@ void KV260Form::keepOutOfViewControlsFromFocus()
     const QRect window(0, 0, 1200, 700);
     const QList<QWidget *> all = findChildren<QWidget *>();
     for (QWidget *w : all) {
+        if (w->window() != this)
+            continue; // a combo's pop-up is a window of its own
         const QRect onWindow(w->mapTo(this, QPoint(0, 0)), w->size());
         if (!onWindow.intersects(window))
             w->setFocusPolicy(Qt::NoFocus);

@@ -16,6 +16,11 @@ public:
     // Arial) to fonts this system has. Call once, after the application exists.
     static void installFontSubstitutions();
 
+    // The sixteen rules that restate the height-bound sizes at `scale` (the
+    // window's height over its design height), in the order they follow the
+    // base sheet. Each size is its design value times `scale`, truncated.
+    static QString fragments(long double scale);
+
     // Keeps the window's base style, taken once right after the form is built.
     void takeBase(const QWidget *window);
     const QString &base() const { return m_base; }

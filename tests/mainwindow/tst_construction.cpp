@@ -226,9 +226,11 @@ void TestConstruction::outOfViewControlsTakeNoFocus()
     const QRect visibleArea(0, 0, 1200, 700);
     int outside = 0;
     for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window.get())
+            continue; // pop-ups
         if (!onWindow(w, window.get()).intersects(visibleArea)) {
             ++outside;
-            QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+            QVERIFY2(w->focusPolicy() == Qt::NoFocus, w->metaObject()->className());
         }
     }
     QVERIFY(outside > 100);

@@ -24,6 +24,7 @@ int probe(int argc, char *argv[])
     const QString program = QString::fromLocal8Bit(argv[2]);
     const QString picture = QString::fromLocal8Bit(argv[3]);
     QTemporaryDir tmp;
+    displayprobe::clearStaleInstance(tmp.path());
     QProcess process;
     process.setProcessEnvironment(displayprobe::programEnvironment(tmp.path()));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -51,7 +52,7 @@ int probe(int argc, char *argv[])
         }
         if (clock.elapsed() - paintedAt < 1500)
             return; // let it finish painting
-        screen.save(picture);
+        screen.copy(window).save(picture);
         fprintf(stdout, "WINDOW %d %d %d %d %d\n", window.x(), window.y(), window.width(), window.height(),
                 displayprobe::distinctColours(screen, window));
         result = 0;
@@ -61,6 +62,7 @@ int probe(int argc, char *argv[])
     app.exec();
     process.kill();
     process.waitForFinished(5000);
+    displayprobe::clearStaleInstance(tmp.path());
     return result;
 }
 

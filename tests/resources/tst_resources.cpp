@@ -4,6 +4,7 @@
 // and the images come out byte for byte the same on every run.
 
 #include "../../widgets/kit/dialogsheets.h"
+#include "kv260style.h"
 #include "kvresources.h"
 #include "sceneimage.h"
 
@@ -159,6 +160,7 @@ QVector<Sheet> styleSheets()
         {QStringLiteral("light dialog sheet"), kvLightDialogSheet()},
         {QStringLiteral("dark dialog sheet"), kvDarkDialogSheet()},
         {QStringLiteral("free-link dialog sheet"), kvFreeLinkDialogSheet()},
+        {QStringLiteral("main window sheet"), KV260Style::baseSheet()},
     };
 }
 
@@ -192,6 +194,8 @@ private slots:
 
     void referencedImage_data();
     void referencedImage();
+
+    void mainSheetUsesItsImages();
 
     void absentPath_data();
     void absentPath();
@@ -259,6 +263,21 @@ void TestResources::referencedImage()
     const QString name = path.mid(imageFolder.size());
     QVERIFY2(intendedSizes().contains(name), qPrintable(name + QStringLiteral(" has no intended size")));
     QCOMPARE(image.size(), intendedSizes().value(name));
+}
+
+void TestResources::mainSheetUsesItsImages()
+{
+    // The window's sheet names exactly the images listed for it: none
+    // forgotten in the sheet, none in the list that the sheet no longer uses.
+    const QString sheet = KV260Style::baseSheet();
+    QVERIFY(!sheet.isEmpty());
+    QSet<QString> inSheet;
+    for (const QString &path : urlsIn(sheet)) {
+        QVERIFY2(path.startsWith(imageFolder), qPrintable(path));
+        inSheet.insert(path.mid(imageFolder.size()));
+    }
+    const QSet<QString> listed(mainSheetImages.begin(), mainSheetImages.end());
+    QCOMPARE(inSheet, listed);
 }
 
 void TestResources::absentPath_data()

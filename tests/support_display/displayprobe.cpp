@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSharedMemory>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -101,6 +102,21 @@ QProcessEnvironment programEnvironment(const QString &tmpDir)
     env.insert(QStringLiteral("TMPDIR"), tmpDir);
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     return env;
+}
+
+void clearStaleInstance(const QString &tmpDir)
+{
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmpDir.toLocal8Bit());
+    {
+        QSharedMemory segment(QStringLiteral("SystemObject2"));
+        if (segment.attach())
+            segment.detach(); // the last one out removes it
+    }
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
 }
 
 } // namespace displayprobe

@@ -46,4 +46,9 @@ qint64 residentKb(qint64 pid);
 // private TMPDIR, so a copy of the program running elsewhere is left alone.
 QProcessEnvironment programEnvironment(const QString &tmpDir);
 
+// Removes the single-instance segment that a killed copy of the program left
+// for this TMPDIR (its key comes from a file there, and a new folder may
+// reuse an old one's inode), so the next copy does not think it runs twice.
+void clearStaleInstance(const QString &tmpDir);
+
 } // namespace displayprobe

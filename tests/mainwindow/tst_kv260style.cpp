@@ -1,0 +1,329 @@
+// The main window's look: the scaled fragments that follow the base sheet,
+// that Qt really applies them, that a resize keeping the height leaves the
+// sheet alone, the edits' borders, a sheet Qt reads without complaint, and
+// the font families on Linux.
+
+#include "../widgets/widgettesthelpers.h"
+#include "kv260form.h"
+#include "kvresources.h"
+#include "mzlineedit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+namespace {
+
+// The sixteen fragments as they follow the base sheet, the sizes left open.
+const char *const fragmentText =
+    ".textSize1 { font-size:%1px; }"
+    ".eqEditStyle { font-size:%2px; }"
+    "#eqs_checkBox_lockfq::indicator { width:%3px; height:%4px; }"
+    " QWidget {font-size:%5px} #eqParam_label_eqpass {font-size: %6px;} #title_label_text {font-size: %7px;}"
+    " #title_btn_disconnect {font-size: %8px;} #title_btn_connect {font-size: %9px;}"
+    " .chPN::indicator { width:%10; height:%11px;}"
+    " .chPos { font-size:%12px}"
+    " .fontStyle1 { font-size:%13px}"
+    " .scItemInput { font-size:%14px}"
+    " QComboBox QAbstractItemView { font-size:%15px}"
+    " .DelayUintRadioButtons::indicator { width:%16px; height:%17px}"
+    " .chPos::drop-down { width:%18px; height:%19px;}"
+    " QPushButton::menu-indicator { width:%20px;height:%21px;}"
+    ".deqBtn::indicator { width:%22px;height:%23px;}"
+    ".deqModeRBTN::indicator::indicator { width:%24px;height:%25px;}"
+    ".deqType::indicator::indicator { width:%26px;height:%27px;}"
+    ".titleSoundSource::indicator::indicator { width:%28px;height:%29px;}";
+
+QString fragmentsWith(const QList<int> &sizes)
+{
+    QString text = QString::fromLatin1(fragmentText);
+    for (int size : sizes)
+        text = text.arg(size);
+    return text;
+}
+
+// The sizes at the design height of 700, and at 1050 and 350.
+const QList<int> sizes700 = {12, 9, 37, 36, 14, 77, 16, 16, 16, 37, 26, 14, 12, 12, 14,
+                             20, 20, 20, 20, 20, 20, 78, 22, 86, 22, 32, 18, 24, 24};
+const QList<int> sizes1050 = {18, 13, 55, 54, 21, 115, 24, 24, 24, 55, 39, 21, 18, 18, 21,
+                              30, 30, 30, 30, 30, 30, 117, 33, 129, 33, 48, 27, 36, 36};
+const QList<int> sizes350 = {6, 4, 18, 18, 7, 38, 8, 8, 8, 18, 13, 7, 6, 6, 7,
+                             10, 10, 10, 10, 10, 10, 39, 11, 43, 11, 16, 9, 12, 12};
+
+using Sizes = QList<QSize>;
+
+template <typename T = QWidget>
+T *named(QWidget *window, const char *name)
+{
+    T *w = window->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control named %s", name);
+    return w;
+}
+
+// The indicator size the style gives a check box or radio button (before it
+// is fitted into the control).
+QSize indicatorSize(QAbstractButton *button)
+{
+    button->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool radio = qobject_cast<QRadioButton *>(button);
+    QStyle *style = button->style();
+    return QSize(style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                                    &option, button),
+                 style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight,
+                                    &option, button));
+}
+
+int pixelSize(QWidget *w)
+{
+    w->ensurePolished();
+    return w->font().pixelSize();
+}
+
+// Counts the style changes a widget goes through: one per sheet Qt applies.
+class StyleChangeCounter : public QObject
+{
+public:
+    explicit StyleChangeCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
+QString appliedFragments(const QWidget &window, const QString &base)
+{
+    const QString sheet = window.styleSheet();
+    if (!sheet.startsWith(base))
+        return QStringLiteral("<base sheet lost>");
+    return sheet.mid(base.size());
+}
+
+} // namespace
+
+class TestKV260Style : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void fragments_data();
+    void fragments();
+
+    void appliedByQt_data();
+    void appliedByQt();
+
+    void manyResizesKeepOneSet();
+    void sameHeightDoesNotReapply();
+
+    void editBorders();
+    void sheetParsesCleanly();
+
+    void fontFamilies_data();
+    void fontFamilies();
+};
+
+void TestKV260Style::initTestCase()
+{
+    kvInitResources();
+    KV260Style::installFontSubstitutions();
+    QVERIFY(!KV260Style::baseSheet().isEmpty());
+}
+
+void TestKV260Style::fragments_data()
+{
+    QTest::addColumn<Sizes>("resizes"); // after the first showing at 1200 x 700
+    QTest::addColumn<QList<int>>("sizes");
+
+    QTest::newRow("first showing, 700") << Sizes{} << sizes700;
+    QTest::newRow("maximised, 1050") << Sizes{{1800, 1050}} << sizes1050;
+    QTest::newRow("half, 350") << Sizes{{600, 350}} << sizes350;
+    QTest::newRow("width only") << Sizes{{1600, 700}} << sizes700;
+    QTest::newRow("width only after 1050") << Sizes{{1800, 1050}, {1200, 1050}} << sizes1050;
+    QTest::newRow("1050 and back") << Sizes{{1800, 1050}, {1200, 700}} << sizes700;
+}
+
+void TestKV260Style::fragments()
+{
+    QFETCH(Sizes, resizes);
+    QFETCH(QList<int>, sizes);
+
+    KV260Form window;
+    showAt(window, {1200, 700});
+    for (const QSize &size : resizes)
+        window.resize(size);
+    QCOMPARE(window.height(), resizes.isEmpty() ? 700 : resizes.last().height());
+
+    QCOMPARE(appliedFragments(window, KV260Style::baseSheet()), fragmentsWith(sizes));
+    // The design size is the first showing's, whatever came after.
+    QCOMPARE(RadioUSerData::of(&window)->designHeight, 700);
+    QCOMPARE(RadioUSerData::of(&window)->designWidth, 1200);
+}
+
+void TestKV260Style::appliedByQt_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("text");        // QWidget
+    QTest::addColumn<int>("passThrough"); // #eqParam_label_eqpass
+    QTest::addColumn<int>("small");       // .textSize1
+    QTest::addColumn<int>("eqEdit");      // .eqEditStyle
+    QTest::addColumn<int>("connect");     // #title_btn_connect
+    QTest::addColumn<QSize>("unit");      // .DelayUintRadioButtons::indicator
+    QTest::addColumn<QSize>("lock");      // #eqs_checkBox_lockfq::indicator
+    QTest::addColumn<QSize>("deq");       // .deqBtn::indicator
+    QTest::addColumn<QSize>("source");    // .titleSoundSource::indicator::indicator
+
+    QTest::newRow("700") << 700 << 14 << 77 << 12 << 9 << 16 << QSize(20, 20) << QSize(37, 36) << QSize(78, 22)
+                         << QSize(24, 24);
+    QTest::newRow("1050") << 1050 << 21 << 115 << 18 << 13 << 24 << QSize(30, 30) << QSize(55, 54)
+                          << QSize(117, 33) << QSize(36, 36);
+    QTest::newRow("350") << 350 << 7 << 38 << 6 << 4 << 8 << QSize(10, 10) << QSize(18, 18) << QSize(39, 11)
+                         << QSize(12, 12);
+}
+
+void TestKV260Style::appliedByQt()
+{
+    QFETCH(int, height);
+
+    KV260Form window;
+    showAt(window, {1200, 700});
+    window.resize(height * 12 / 7, height);
+
+    QTEST(pixelSize(named(&window, "mainVolume_label_mainVolume")), "text");
+    QTEST(pixelSize(named(&window, "eqParam_label_eqpass")), "passThrough");
+    QTEST(pixelSize(named(&window, "title_label_Lowss")), "small");
+    QTEST(pixelSize(named(&window, "ais_edit_ais")), "eqEdit");
+    QTEST(pixelSize(named(&window, "title_btn_connect")), "connect");
+    QTEST(indicatorSize(named<QRadioButton>(&window, "main_checkbox_ms")), "unit");
+    QTEST(indicatorSize(named<QCheckBox>(&window, "eqs_checkBox_lockfq")), "lock");
+    QTEST(indicatorSize(named<QRadioButton>(&window, "title_rbtn_peq")), "deq");
+    QTEST(indicatorSize(named<QCheckBox>(&window, "title_rbtn_hl")), "source");
+}
+
+void TestKV260Style::manyResizesKeepOneSet()
+{
+    KV260Form window;
+    showAt(window, {1200, 700});
+    const int heights[] = {1050, 350, 700, 900, 901, 420, 1050, 1050, 777};
+    int width = 1200;
+    for (int h : heights) {
+        width += 7;
+        window.resize(width, h);
+    }
+    const QString sheet = window.styleSheet();
+    QVERIFY(sheet.startsWith(KV260Style::baseSheet()));
+    QCOMPARE(sheet.count(QStringLiteral(" QWidget {font-size:")), 1);
+    QCOMPARE(sheet.count(QStringLiteral(".textSize1 { font-size:")), 1);
+    QCOMPARE(sheet, KV260Style::baseSheet() + KV260Style::fragments(777.0L / 700.0L));
+}
+
+void TestKV260Style::sameHeightDoesNotReapply()
+{
+    KV260Form window;
+    showAt(window, {1200, 700});
+    StyleChangeCounter onWindow(&window);
+    StyleChangeCounter onLabel(named(&window, "mainVolume_label_mainVolume"));
+
+    window.resize(1500, 700);
+    window.resize(900, 700);
+    QCOMPARE(onWindow.count, 0);
+    QCOMPARE(onLabel.count, 0);
+    QCOMPARE(window.width(), 900); // the resizes did happen
+
+    window.resize(900, 1050);
+    QVERIFY(onWindow.count > 0);
+    QVERIFY(onLabel.count > 0);
+}
+
+void TestKV260Style::editBorders()
+{
+    // The numeric edits have a grey border, and the accent blue while they
+    // have the focus. The blue was once written rgba(0x19,0x97,0xff), which
+    // Qt does not read: the focused border came out in another colour.
+    const QColor grey(100, 101, 103);
+    const QColor accent(0x19, 0x97, 0xff);
+
+    KV260Form window;
+    showAt(window, {1200, 700});
+    auto *edit = named<MZLineEdit>(&window, "mainVolume_lineedit_gain");
+    const QImage normal = edit->grab().toImage();
+    QCOMPARE(QColor(normal.pixel(0, normal.height() / 2)), grey);
+
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    const QImage focused = edit->grab().toImage();
+    QCOMPARE(QColor(focused.pixel(0, focused.height() / 2)), accent);
+
+    edit->setStyleSheet(QStringLiteral(
+        ".editLineStyle:focus {background-color: #1997ff; border: 1px solid rgba(0x19,0x97,0xff);}"));
+    const QImage old = edit->grab().toImage();
+    QVERIFY(QColor(old.pixel(0, old.height() / 2)) != accent);
+}
+
+namespace {
+QStringList cssWarnings;
+void collectCssWarnings(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(QStringLiteral("QCss")) || message.contains(QStringLiteral("stylesheet")))
+        cssWarnings << message;
+}
+} // namespace
+
+void TestKV260Style::sheetParsesCleanly()
+{
+    // Qt warns about what it cannot read in a sheet, at every polish of the
+    // controls that use it (rgba() with three values was one such).
+    cssWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectCssWarnings);
+    {
+        KV260Form window;
+        showAt(window, {1200, 700});
+        window.resize(1800, 1050);
+        window.grab();
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY2(cssWarnings.isEmpty(), qPrintable(cssWarnings.join(QLatin1Char('\n'))));
+}
+
+void TestKV260Style::fontFamilies_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("resolved");
+
+    const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
+    QTest::newRow("SimHei") << QStringLiteral("SimHei") << cjk;
+    QTest::newRow("黑体") << QStringLiteral("黑体") << cjk;
+    QTest::newRow("微软雅黑") << QStringLiteral("微软雅黑") << cjk;
+    QTest::newRow("SimSun") << QStringLiteral("SimSun") << cjk;
+    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("arial, as the sheet writes it") << QStringLiteral("arial") << QStringLiteral("DejaVu Sans");
+}
+
+void TestKV260Style::fontFamilies()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, resolved);
+    QFont font(family);
+    font.setPixelSize(14);
+    QCOMPARE(QFontInfo(font).family(), resolved);
+    // The Chinese texts find their glyphs, in whichever family they are set.
+    const QFontMetrics metrics(font);
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("黑")) > 0);
+    QVERIFY(QFontInfo(font).exactMatch() || !QFont::substitutes(family).isEmpty());
+}
+
+QTEST_MAIN(TestKV260Style)
+#include "tst_kv260style.moc"
