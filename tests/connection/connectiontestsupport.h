@@ -7,6 +7,8 @@
 #include "attributecatalogue.h"
 #include "communicationrule.h"
 #include "devicemonitor.h"
+#include "devicetestsupport.h"
+#include "framedescription.h"
 #include "intervals.h"
 #include "kv260amplifier.h"
 #include "kv260form.h"
@@ -27,35 +29,15 @@
 
 namespace conntest {
 
+using simamp::describeFrame;
+
 constexpr quint16 kVendor = 0x8888;
 constexpr quint16 kProduct = 0x1234;
-
-inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    QTimer tick; // wakes the loop, so the deadline is seen
-    tick.start(5);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // Runs the event loop for ms, whatever happens.
 inline void spin(int ms)
 {
     waitFor([] { return false; }, ms);
-}
-
-inline QString describeFrame(const simamp::ReceivedFrame &f)
-{
-    return QStringLiteral("%1%2.%3:%4")
-        .arg(f.isRead() ? QLatin1Char('R') : QLatin1Char('W'))
-        .arg(f.group)
-        .arg(f.code)
-        .arg(QString::fromLatin1(f.payload.toHex()));
 }
 
 // Connect, the keep-alive the link layer queues first, identify, channel 1,

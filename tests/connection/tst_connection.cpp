@@ -145,7 +145,7 @@ void TestConnection::plugInConnectsByItself()
     Rig rig;
     QByteArray ch2 = rig.amps[0].channelRecord(2);
     const float gain = -7.5f;
-    ch2.replace(3, 4, QByteArray(reinterpret_cast<const char *>(&gain), 4));
+    ch2.replace(3, 4, floatBytes(gain));
     rig.amps[0].setChannelRecord(2, ch2);
     rig.amps[0].setIdentification("KV260 B305-C-QKV417 V1.07");
     rig.start();

@@ -5,19 +5,19 @@
 // judged on the frames the amplifier receives. Runs in the virtual machine
 // of tools/vmtest.sh; elsewhere (no /dev/uhid, not root) it skips.
 
+#include "devicetestsupport.h"
+#include "framedescription.h"
 #include "kv260amplifier.h"
 #include "uhidamplifier.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
-
 using kvtest::UhidAmplifier;
 using kvtest::UhidDevice;
+using simamp::describeFrame;
 using simamp::KV260Amplifier;
 using simamp::ReceivedFrame;
 
@@ -28,30 +28,10 @@ namespace {
 constexpr int kConnectMs = 30000;
 constexpr int kSettleMs = 10000;
 
-QString describeFrame(const ReceivedFrame &f)
-{
-    return QStringLiteral("%1%2.%3:%4")
-        .arg(f.isRead() ? QLatin1Char('R') : QLatin1Char('W'))
-        .arg(f.group)
-        .arg(f.code)
-        .arg(QString::fromLatin1(f.payload.toHex()));
-}
-
 // Connect, the keep-alive the link layer queues first, identify, channel 1,
 // the system record, channels 2 to 6.
 const QStringList kConnectFrames = {"W0.3:11", "W0.3:66", "R0.9:",   "R0.4:01", "R0.4:00", "R0.4:02",
                                     "R0.4:03", "R0.4:04", "R0.4:05", "R0.4:06"};
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // The amplifier in the kernel and the program beside it.
 struct Rig
@@ -69,8 +49,7 @@ struct Rig
         // carry something of their own.
         for (int k = 1; k <= KV260Amplifier::ChannelCount; ++k) {
             QByteArray record = amp.channelRecord(k);
-            const float gain = -0.25f - float(k);
-            record.replace(3, 4, QByteArray(reinterpret_cast<const char *>(&gain), 4));
+            record.replace(3, 4, floatBytes(-0.25f - float(k)));
             amp.setChannelRecord(k, record);
         }
         QObject::connect(&program, &QProcess::readyReadStandardError,
