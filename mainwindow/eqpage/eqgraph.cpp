@@ -5,6 +5,7 @@
 #include "kv260form.h"
 
 #include "coordinateserial.h"
+#include "eqgraphlayout.h"
 #include "eqpanel.h"
 #include "graphicseqpoint.h"
 #include "ui_kv260form.h"
@@ -21,99 +22,23 @@ constexpr int kChannelPoints = 33;
 constexpr int kChannels = 8;
 constexpr int kDeqSeries = 9;
 
-QRectF bandLimits()
-{
-    return QRectF(19.7, 12, 20580.3, -36); // 19.7 Hz to 20600 Hz, +12 dB to -24 dB
-}
-
-GraphicsEQPointInit bandRecord(float frequency, int number)
-{
-    GraphicsEQPointInit r;
-    r.curveCode = CurveCode_Peak;
-    r.frequency = frequency;
-    r.q = 1.0f;
-    r.text = QString::number(number);
-    r.width = 20;
-    r.height = 20;
-    r.limits = bandLimits();
-    return r;
-}
-
-QVector<GraphicsEQPointInit> channelRecords()
-{
-    // The bands do not start in a regular pattern: band 8 starts at 61.3 Hz, band 28 at 167 Hz.
-    static const float starts[kBands] = {23,   61.3, 167,  445,  1210, 3240, 8810, 61.3, 167,  445,  1210,
-                                         3240, 8810, 23,   61.3, 167,  445,  1210, 3240, 8810, 23,   61.3,
-                                         167,  445,  1210, 3240, 8810, 167,  445,  1210, 3240};
-    QVector<GraphicsEQPointInit> records;
-    for (int i = 0; i < kBands; ++i)
-        records.append(bandRecord(starts[i], i + 1));
-
-    GraphicsEQPointInit lowPass;
-    lowPass.curveCode = CurveCode_LowPass12;
-    lowPass.frequency = 20600;
-    lowPass.q = 0.64f;
-    lowPass.text = QStringLiteral("LPF");
-    lowPass.width = 33;
-    lowPass.height = 22;
-    lowPass.limits = QRectF(19.7, 0, 20580.3, 0); // the gain stays at 0 dB
-    records.append(lowPass);
-
-    GraphicsEQPointInit highPass = lowPass;
-    highPass.curveCode = CurveCode_HighPass12;
-    highPass.frequency = 19.6f;
-    highPass.q = 0.76f;
-    highPass.text = QStringLiteral("HPF");
-    highPass.limits = QRectF(19.6, 0, 20600 - 19.6, 0);
-    records.append(highPass);
-    return records;
-}
-
-// 30 ticks from 0 Hz to 21 kHz; every decade is cut into the same segments,
-// given in 901ths of the axis's length.
-QVector<AxisTick> frequencyTicks()
-{
-    static const float values[] = {0,    20,   30,   40,   50,   60,   70,   80,    90,    100,
-                                   200,  300,  400,  500,  600,  700,  800,  900,   1000,  2000,
-                                   3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000, 21000};
-    static const int decade[] = {79, 47, 33, 26, 20, 20, 15, 14, 15};
-    QVector<AxisTick> ticks;
-    for (int i = 0; i < 30; ++i) {
-        AxisTick t;
-        t.value = values[i];
-        if (i >= 1 && i <= 27)
-            t.fraction = decade[(i - 1) % 9] / 901.0f;
-        else if (i == 28)
-            t.fraction = 79 / 901.0f;
-        else if (i == 29)
-            t.fraction = 15 / 901.0f;
-        ticks.append(t);
-    }
-    const QPair<int, const char *> labels[] = {{1, "20Hz"},   {4, "50Hz"},  {9, "100Hz"},  {10, "200Hz"},
-                                               {13, "500Hz"}, {18, "1KHz"}, {19, "2KHz"},  {22, "5KHz"},
-                                               {27, "10KHz"}, {28, "20KHz"}};
-    for (const auto &l : labels)
-        ticks[l.first].label = QLatin1String(l.second);
-    return ticks;
-}
-
 } // namespace
 
 void KV260Form::setupEQGraph()
 {
     EQPanel *panel = ui->eqParams_eqpannel_pannel;
-    const QVector<GraphicsEQPointInit> records = channelRecords();
+    const QVector<GraphicsEQPointInit> records = eqChannelPointRecords();
     panel->addPointSeries(records.constData(), records.size(), QStringLiteral("CHTotal"));
     for (int c = 1; c <= kChannels; ++c)
         panel->addPointSeries(records.constData(), records.size(), QStringLiteral("CH%1").arg(c));
-    const GraphicsEQPointInit deq[3] = {bandRecord(23, 1), bandRecord(61.3f, 2), bandRecord(167, 3)};
+    const GraphicsEQPointInit deq[3] = {eqBandRecord(23, 1), eqBandRecord(61.3f, 2), eqBandRecord(167, 3)};
     panel->addPointSeries(deq, 3, QString());
 
     panel->xAxis.labelFormat = QStringLiteral("%.0fHz");
     panel->yAxis.labelFormat = QStringLiteral("%.0fdB");
     panel->updateAxisLength();
     panel->yAxis.setLinearTicks(-12, 12, 3);
-    panel->xAxis.setTicks(frequencyTicks());
+    panel->xAxis.setTicks(eqFrequencyTicks());
     panel->xAxis.updateTickLengths();
     panel->setAxisColor(QColor(0x6D, 0x75, 0x7A));
     panel->axisCrossX = 0;

@@ -198,7 +198,8 @@ void TestAxis::linearTicks()
 
     // Caller-made ticks keep their labels.
     Axis f = eqFrequencyAxis(901);
-    QVERIFY(f.ticks[18].label.isEmpty());
+    QCOMPARE(f.ticks[18].label, QStringLiteral("1KHz"));
+    QVERIFY(f.ticks[17].label.isEmpty());
 }
 
 void TestAxis::degenerateTickTables()

@@ -2,6 +2,7 @@
 
 #include "coordinateserial.h"
 #include "eqgraphsupport.h"
+#include "eqgraphlayout.h"
 #include "eqpanel.h"
 #include "graphicseqpoint.h"
 #include "mzstatevalue.h"
@@ -23,42 +24,9 @@ constexpr int kHighPass = 32;
 constexpr int kChannelPoints = 33;
 constexpr int kChannels = 8;
 
-inline QRectF bandLimits() { return QRectF(19.7, 12, 20580.3, -36); }
+inline QRectF bandLimits() { return eqBandLimits(); }
 
-inline QVector<GraphicsEQPointInit> channelRecords()
-{
-    const float starts[kBandCount] = {23,   61.3, 167,  445,  1210, 3240, 8810, 61.3, 167,  445,  1210,
-                                      3240, 8810, 23,   61.3, 167,  445,  1210, 3240, 8810, 23,   61.3,
-                                      167,  445,  1210, 3240, 8810, 167,  445,  1210, 3240};
-    QVector<GraphicsEQPointInit> records;
-    for (int i = 0; i < kBandCount; ++i) {
-        GraphicsEQPointInit r;
-        r.frequency = starts[i];
-        r.q = 1.0f;
-        r.text = QString::number(i + 1);
-        r.width = 20;
-        r.height = 20;
-        r.limits = bandLimits();
-        records.append(r);
-    }
-    GraphicsEQPointInit lowPass;
-    lowPass.curveCode = CurveCode_LowPass12;
-    lowPass.frequency = 20600;
-    lowPass.q = 0.64f;
-    lowPass.text = QStringLiteral("LPF");
-    lowPass.width = 33;
-    lowPass.height = 22;
-    lowPass.limits = QRectF(19.7, 0, 20580.3, 0);
-    records.append(lowPass);
-    GraphicsEQPointInit highPass = lowPass;
-    highPass.curveCode = CurveCode_HighPass12;
-    highPass.frequency = 19.6f;
-    highPass.q = 0.76f;
-    highPass.text = QStringLiteral("HPF");
-    highPass.limits = QRectF(19.6, 0, 20600 - 19.6, 0);
-    records.append(highPass);
-    return records;
-}
+inline QVector<GraphicsEQPointInit> channelRecords() { return eqChannelPointRecords(); }
 
 inline EQPointValue band(float frequency, float gain = 0.0f, float q = 1.0f, quint8 type = NormalEQPointType_Peak)
 {
