@@ -23,10 +23,11 @@ using simamp::ReceivedFrame;
 
 namespace {
 
-// The guest runs under software emulation: the program's own waits (a
-// pause, the automatic connect, the response time-out) plus generous room.
-constexpr int kConnectMs = 30000;
-constexpr int kSettleMs = 10000;
+// The guest runs under software emulation, where the program's start and
+// every repaint of its styled window are slow: its own waits (a pause, the
+// automatic connect, the response time-out) plus generous room.
+constexpr int kConnectMs = 120000;
+constexpr int kSettleMs = 30000;
 
 // Connect, the keep-alive the link layer queues first, identify, channel 1,
 // the system record, channels 2 to 6.
@@ -111,7 +112,12 @@ struct Rig
                 out << f;
         return out;
     }
-    QString why() const { return QString::fromLocal8Bit(programOutput.right(3000)); }
+    // What the program said and what the amplifier received, for a failure.
+    QString why() const
+    {
+        return QString::fromLocal8Bit(programOutput.right(2000)) + QStringLiteral("\nframes: ")
+            + wire().join(QLatin1Char(' ')).right(2000);
+    }
 };
 
 #define PLUG_IN(rig)                                                                                \
@@ -156,7 +162,7 @@ void TestProgramKernel::connectsByItselfAndFollowsReplugging()
     // Unplugged while connected: the program stays, and the link ends in its
     // time-out (the program's own waits are real here).
     rig.front.unplug();
-    QVERIFY2(waitFor([&] { return rig.programOutput.contains("USB OUT"); }, kSettleMs), qPrintable(rig.why()));
+    QVERIFY2(waitFor([&] { return rig.programOutput.contains("USB OUT"); }, kConnectMs), qPrintable(rig.why()));
     QVERIFY2(waitFor([&] { return rig.programOutput.contains("CommunicationRule::mTimeOut"); }, kConnectMs),
              qPrintable(rig.why()));
     QVERIFY(rig.running());
@@ -175,7 +181,7 @@ void TestProgramKernel::amplifierPluggedInAfterTheStart()
 {
     Rig rig;
     QVERIFY(rig.start());
-    QVERIFY2(waitFor([&] { return rig.programOutput.contains("USB OUT"); }, kSettleMs), qPrintable(rig.why()));
+    QVERIFY2(waitFor([&] { return rig.programOutput.contains("USB OUT"); }, kConnectMs), qPrintable(rig.why()));
 
     PLUG_IN(rig);
     QVERIFY2(waitFor([&] { return rig.polls(0) >= 1; }, kConnectMs), qPrintable(rig.why()));
