@@ -38,8 +38,7 @@ KV260Form::KV260Form(QWidget *parent)
     ui->eqs_label_freq->setGeometry(5, 33, 24, 12);
     ui->eqs_label_q->setGeometry(5, 16, 24, 12);
     // 7.
-    m_autoConnect = false;
-    connect(&m_autoConnectTimer, &QTimer::timeout, this, &KV260Form::slot_Connect);
+    setupAutoConnect();
     // 8. later: the software-version text.
     // 9.
     setTransparentForMouse({ui->main_label_resetOutput, ui->main_label_outputJA, ui->eqParams_label_pass,

@@ -8,8 +8,10 @@
 
 #include <QButtonGroup>
 #include <QList>
+#include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class GraphicsEQPoint;
@@ -169,4 +171,31 @@ private:
 
     KV260Style m_style;
     Ui::KV260Form *ui = nullptr;
+
+    // ---- connection/, beside its declarations above: the monitor that can
+    // ---- be swapped, the firmware dialog's place in the device changes,
+    // ---- the automatic connect's pause, and the notices.
+public:
+    // Makes the hot-plug monitor; nullptr when none can be made. Tests hand
+    // in a silent one whose notices they send; unset: udev's.
+    using DeviceMonitorFactory = std::function<kvplatform::DeviceMonitor *(QObject *parent)>;
+    static void setDeviceMonitorFactory(DeviceMonitorFactory factory);
+
+protected:
+    // The firmware dialog hears of every device change before the rescan.
+    virtual void firmwareDeviceArrived(quint16 vendorId, quint16 productId, const QString &path);
+    virtual void firmwareDeviceRemoved(quint16 vendorId, quint16 productId, const QString &path);
+
+private:
+    // Construction: the automatic connect's timers, before the first scan.
+    void setupAutoConnect();
+    void showTimeoutNotice();
+    void showUnknownDeviceNotice();
+
+    // The pause after a scan lists an amplifier anew; then the auto-connect
+    // timer presses connect. A scan that lists none stops both.
+    QTimer m_autoConnectPause;
+    QMessageBox m_unknownDeviceNotice;
+    std::unique_ptr<QMessageBox> m_timeoutNotice; // the last time-out's
+    // ---- end of connection/
 };

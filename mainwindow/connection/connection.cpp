@@ -1,6 +1,7 @@
 // The window's side of the link to the amplifier: the list of amplifiers on
 // USB, the automatic connect after one appears, the connect and disconnect
-// buttons, the device's results, hot-plug, and the goodbye on close.
+// buttons, the device's results with their notices, hot-plug, and the
+// goodbye on close.
 
 #include "kv260form.h"
 
@@ -14,24 +15,62 @@
 
 #include <QDebug>
 #include <QEventLoop>
+#include <QMessageBox>
 
 namespace {
 constexpr quint16 kAmplifierVendor = 0x8888;
 constexpr quint16 kAmplifierProduct = 0x1234;
+
+kvplatform::DeviceMonitor *systemDeviceMonitor(QObject *parent)
+{
+    auto *monitor = new kvplatform::DeviceMonitor(parent);
+    if (monitor->isListening())
+        return monitor;
+    delete monitor;
+    return nullptr;
+}
+
+KV260Form::DeviceMonitorFactory &deviceMonitorFactory()
+{
+    static KV260Form::DeviceMonitorFactory factory;
+    return factory;
+}
 } // namespace
+
+void KV260Form::setDeviceMonitorFactory(DeviceMonitorFactory factory)
+{
+    deviceMonitorFactory() = std::move(factory);
+}
 
 void KV260Form::on_title_btn_flush_clicked()
 {
+    // A rescan keeps the amplifier in use: the open link is never touched,
+    // and the choice stays while its interface is still listed.
+    const QString chosen = m_device->hid()->selectedInterface().path;
     m_deviceInterfaces = m_device->hid()->findDevices(kAmplifierVendor, kAmplifierProduct);
     const int n = m_deviceInterfaces.size();
-    ui->comboBox->clear();
-    for (int i = 1; i <= n; ++i)
-        ui->comboBox->addItem(QStringLiteral("USB%1").arg(i)); // the first one is handed over at once
-    ui->title_btn_connect->setEnabled(n > 0);
+    int keep = 0;
+    for (int i = 0; i < n; ++i)
+        if (m_deviceInterfaces.at(i).path == chosen)
+            keep = i;
+    {
+        const QSignalBlocker quiet(ui->comboBox);
+        ui->comboBox->clear();
+        for (int i = 1; i <= n; ++i)
+            ui->comboBox->addItem(QStringLiteral("USB%1").arg(i));
+        ui->comboBox->setCurrentIndex(n > 0 ? keep : -1);
+    }
+    on_comboBox_currentIndexChanged(ui->comboBox->currentIndex());
+    // Connect is offered only to a link that is down: a second connect
+    // while one is under way or up would start a second poll.
+    ui->title_btn_connect->setEnabled(n > 0 && m_device->linkState() == LinkState_Disconnected);
     ui->title_label_emptyUSB->setVisible(n == 0);
     if (n == 0) {
         qDebug("USB OUT");
+        // Gone before the automatic connect fired: it goes with it.
         m_autoConnect = false;
+        m_autoConnectPause.stop();
+        m_autoConnectTimer.stop();
         return;
     }
     qDebug("USB IN");
@@ -41,8 +80,7 @@ void KV260Form::on_title_btn_flush_clicked()
     m_autoConnect = true;
     // Give the amplifier a moment after it appeared, then press connect a
     // little later; the window keeps responding meanwhile.
-    QTimer::singleShot(kvplatform::intervals().autoConnectPause, this,
-                       [this] { m_autoConnectTimer.start(kvplatform::intervals().autoConnectDelay); });
+    m_autoConnectPause.start(kvplatform::intervals().autoConnectPause);
 }
 
 void KV260Form::on_comboBox_currentIndexChanged(int index)
@@ -54,7 +92,11 @@ void KV260Form::on_comboBox_currentIndexChanged(int index)
 void KV260Form::slot_Connect()
 {
     m_autoConnectTimer.stop();
-    // later: hide the time-out and unrecognised-device notices.
+    if (m_deviceInterfaces.isEmpty() || m_device->linkState() != LinkState_Disconnected)
+        return;
+    if (m_timeoutNotice)
+        m_timeoutNotice->hide();
+    m_unknownDeviceNotice.hide();
     emit ui->title_btn_connect->clicked(true);
 }
 
@@ -79,15 +121,35 @@ void KV260Form::showDisconnectedButtons()
     ui->title_btn_connect->setText(tr("未连接"));
     ui->title_btn_connect->show();
     ui->comboBox->setEnabled(true);
-    ui->title_btn_connect->setEnabled(true);
+    // With nothing listed there is nothing to connect to.
+    ui->title_btn_connect->setEnabled(!m_deviceInterfaces.isEmpty());
     ui->title_btn_flush->setEnabled(true);
+}
+
+void KV260Form::showTimeoutNotice()
+{
+    // One notice on screen however many time-outs came.
+    m_timeoutNotice = std::make_unique<QMessageBox>(QMessageBox::Information, tr("提示!"), tr("连接超时!"), QMessageBox::NoButton,
+                                      nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    m_timeoutNotice->show();
+}
+
+void KV260Form::showUnknownDeviceNotice()
+{
+    m_unknownDeviceNotice.hide();
+    m_unknownDeviceNotice.setStandardButtons(QMessageBox::Ok);
+    m_unknownDeviceNotice.button(QMessageBox::Ok)->setText(tr("确定"));
+    m_unknownDeviceNotice.setText(tr("不能识别的设备！"));
+    // later: "KV260R Tuning software" while English is installed.
+    m_unknownDeviceNotice.setWindowTitle(tr("KV260R调音软件"));
+    m_unknownDeviceNotice.show();
 }
 
 void KV260Form::mDeviceDealResult(MZExeResult *r)
 {
     if (r->result() == ExeResult_Timeout) {
         showDisconnectedButtons();
-        // later: the time-out notice.
+        showTimeoutNotice();
     } else {
         const MZDeviceAttribute *attribute = r->attribute();
         const quint16 id = attribute ? attribute->id() : 0xFFFF;
@@ -103,7 +165,9 @@ void KV260Form::mDeviceDealResult(MZExeResult *r)
                 showDisconnectedButtons();
             }
         }
-        // later: the unrecognised-device notice, and the result passed on to the dialogs.
+        if (id == AttributeID_KV260_FirmwareVersion && r->result() == ExeResult_UnknownDevice)
+            showUnknownDeviceNotice();
+        // later: the preset names to the name dialogs, the result to the firmware dialog.
     }
     delete r;
 }
@@ -118,15 +182,50 @@ void KV260Form::hidRemove()
     emit ui->title_btn_flush->clicked(true);
 }
 
+void KV260Form::firmwareDeviceArrived(quint16, quint16, const QString &)
+{
+    // later: the firmware dialog's deviceArrived.
+}
+
+void KV260Form::firmwareDeviceRemoved(quint16, quint16, const QString &)
+{
+    // later: the firmware dialog's deviceRemoved.
+}
+
+void KV260Form::setupAutoConnect()
+{
+    m_autoConnect = false;
+    m_autoConnectPause.setSingleShot(true);
+    connect(&m_autoConnectPause, &QTimer::timeout, this,
+            [this] { m_autoConnectTimer.start(kvplatform::intervals().autoConnectDelay); });
+    connect(&m_autoConnectTimer, &QTimer::timeout, this, &KV260Form::slot_Connect);
+}
+
 void KV260Form::watchDeviceChanges()
 {
+    const DeviceMonitorFactory &factory = deviceMonitorFactory();
+    m_deviceMonitor = factory ? factory(this) : systemDeviceMonitor(this);
+    if (!m_deviceMonitor) {
+        // The window works on without hot-plug: the amplifier must then be
+        // plugged in before the program starts.
+        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), QStringLiteral("注册USB设备通知失败"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+        return;
+    }
     // Any HID interface that comes or goes makes a rescan, as the amplifier
-    // may be among them.
-    m_deviceMonitor = new kvplatform::DeviceMonitor(this);
-    connect(m_deviceMonitor, &kvplatform::DeviceMonitor::interfaceArrived, this, [this] { hidInsert(); });
-    connect(m_deviceMonitor, &kvplatform::DeviceMonitor::interfaceRemoved, this, [this] { hidRemove(); });
-    if (!m_deviceMonitor->isListening())
-        qWarning("No USB device notifications: plug the amplifier in before starting the program");
+    // may be among them; the firmware dialog hears of it first, as a boot
+    // loader arriving is its cue.
+    connect(m_deviceMonitor, &kvplatform::DeviceMonitor::interfaceArrived, this,
+            [this](quint16 vendorId, quint16 productId, const QString &path) {
+                firmwareDeviceArrived(vendorId, productId, path);
+                hidInsert();
+            });
+    connect(m_deviceMonitor, &kvplatform::DeviceMonitor::interfaceRemoved, this,
+            [this](quint16 vendorId, quint16 productId, const QString &path) {
+                firmwareDeviceRemoved(vendorId, productId, path);
+                hidRemove();
+            });
 }
 
 void KV260Form::disconnectBeforeLeaving()

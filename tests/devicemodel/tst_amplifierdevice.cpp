@@ -1,4 +1,5 @@
 #include "devicetestsupport.h"
+#include "framedescription.h"
 #include "intervals.h"
 #include "kv260amplifier.h"
 #include "qhid.h"
@@ -17,6 +18,7 @@
 // own transport and protocol: the frames on the wire and what the model
 // makes of the answers.
 
+using simamp::describeFrame;
 using simamp::Fault;
 using simamp::KV260Amplifier;
 using simamp::ReceivedFrame;
@@ -25,15 +27,6 @@ using simamp::SimHidBackend;
 Q_DECLARE_METATYPE(simamp::Fault)
 
 namespace {
-
-QString describeFrame(const ReceivedFrame &f)
-{
-    return QStringLiteral("%1%2.%3:%4")
-        .arg(f.isRead() ? QLatin1Char('R') : QLatin1Char('W'))
-        .arg(f.group)
-        .arg(f.code)
-        .arg(QString::fromLatin1(f.payload.toHex()));
-}
 
 // A scene whose values survive the amplifier's record (band gain and Q in
 // tenths, no band types): CH1 high-pass 80 Hz, CH2 gain -6.5 dB, CH3 band 5

@@ -6,6 +6,7 @@
 
 #include "devicemonitor.h"
 #include "devicetestsupport.h"
+#include "framedescription.h"
 #include "hidrawbackend.h"
 #include "intervals.h"
 #include "kv260amplifier.h"
@@ -24,6 +25,7 @@ using kvplatform::DeviceMonitor;
 using kvplatform::HidInterfaceInfo;
 using kvtest::UhidAmplifier;
 using kvtest::UhidDevice;
+using simamp::describeFrame;
 using simamp::Fault;
 using simamp::KV260Amplifier;
 using simamp::ReceivedFrame;
@@ -35,16 +37,6 @@ namespace {
 constexpr int kSettleMs = 10000;
 constexpr quint16 kVendorId = 0x8888;
 constexpr quint16 kProductId = 0x1234;
-
-// A received frame as the device-model tests write requests: "W0.3:11".
-QString describeFrame(const ReceivedFrame &f)
-{
-    MZRequestKV260 request;
-    request.setValue(f.payload); // before the command, so the bytes stay as they came
-    request.setCommand(f.group, f.code);
-    request.setMode(f.isRead() ? RequestMode_Read : RequestMode_Write);
-    return describeRequest(&request);
-}
 
 QStringList paths(const QList<HidInterfaceInfo> &interfaces)
 {
