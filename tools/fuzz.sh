@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz/ and
+# runs each on its seed corpus for a bounded time. Any finding (crash, hang,
+# leak, sanitizer report) fails the run; its input is kept under
+# build-fuzz/findings/.
+#   bash tools/fuzz.sh                     every target for 30 s (CI)
+#   bash tools/fuzz.sh SECONDS [TARGET...] the named targets (all when none) for SECONDS each
+# Needs clang and its runtime libraries: `bash tools/kv.sh fuzz` installs them first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+seconds=${1:-30}
+shift || true
+build=build-fuzz
+cxx=$(command -v clang++-14 || command -v clang++)
+
+launcher=()
+if command -v ccache > /dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=$root # hits across checkouts in other folders
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+    -DKV_FUZZ=ON -DKV_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
+# Only the fuzzers and the libraries they link, not the test suite.
+cmake --build "$build" -j "$(nproc)" --target kv_fuzzers
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for source in tests/fuzz/fuzz_*.cpp; do
+        targets+=("$(basename "$source" .cpp)")
+    done
+fi
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+failed=()
+for target in "${targets[@]}"; do
+    name=${target#fuzz_}
+    seeds=$root/tests/fuzz/corpus/$name
+    work=$build/corpus/$name          # what the fuzzer finds beyond the seeds
+    findings=$build/findings/$name
+    mkdir -p "$work" "$findings"
+    args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1
+          -artifact_prefix="$findings/")
+    [ -f "tests/fuzz/$name.dict" ] && args+=(-dict="tests/fuzz/$name.dict")
+    [ "$name" = amplifier ] && args+=(-max_len=16384)
+    echo "== $target: $seconds s"
+    if ! "$build/tests/fuzz/$target" "${args[@]}" "$work" "$seeds" > "$build/findings/$name.log" 2>&1; then
+        tail -n 60 "$build/findings/$name.log"
+        failed+=("$target")
+    fi
+    grep -E "^stat::number_of_executed_units|DONE" "$build/findings/$name.log" | tail -n 2 || true
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Fuzzing found faults in: ${failed[*]} (inputs under $build/findings/)" >&2
+    exit 1
+fi
