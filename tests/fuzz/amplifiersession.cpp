@@ -372,7 +372,10 @@ void AmplifierSession::perform(quint8 kind, quint16 argument, bool record)
         d.mSendGetCMD(attributes.at(argument % attributes.size()));
         break;
     case Action_LoadScene:
-        d.loadSceneFile(sceneFilePath());
+        // Only the transfer to the amplifier: decoding a file while the link
+        // is down is fuzz_scenefile's, and slow enough here to crowd out the rest.
+        if (d.linkState() == LinkState_Connected)
+            d.loadSceneFile(sceneFilePath());
         break;
     case Action_FireTimer: {
         const QList<std::pair<QObject *, int>> all = timers();

@@ -77,7 +77,7 @@ enum ActionKind : quint8 {
     Action_ReadChannel = 3,   // argument % 7
     Action_SendAttribute = 4, // the attribute at argument % count: its value written
     Action_ReadAttribute = 5, // the attribute at argument % count: read
-    Action_LoadScene = 6,     // the factory scene file
+    Action_LoadScene = 6,     // the factory scene file, sent while the link is up
     Action_FireTimer = 7,     // the device's or protocol's timer at argument % count
     Action_Plug = 8,          // argument bit 0: plug in, else pull the plug
     Action_BlockChannel = 9,  // channel argument % 8, blocked when bit 8 is set
