@@ -15,6 +15,8 @@ struct Intervals
     int autoConnectPause = 500;     // pause after a scan lists an amplifier
     int autoConnectDelay = 3000;    // then the connect button is pressed
     int dspNoticeHide = 1400;       // the DSP-on notice hides itself after this
+    int firmwareReply = 5000;       // the boot loader's answer to a header or a block, at the latest
+    int bootLoaderWait = 15000;     // after the switch, the boot loader must have appeared within this
 };
 
 // The intervals in force. Tests change the fields; the program never does.

@@ -77,6 +77,31 @@ SimAmplifier::InputReport SimAmplifier::takeInputReport()
     return m_pending;
 }
 
+bool SimAmplifier::featureReport(const QByteArray &report)
+{
+    std::function<bool(const QByteArray &)> handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_plugged)
+            return false;
+        m_featureReports.append(report);
+        handler = m_featureHandler;
+    }
+    return !handler || handler(report);
+}
+
+void SimAmplifier::setFeatureHandler(std::function<bool(const QByteArray &)> handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_featureHandler = std::move(handler);
+}
+
+QList<QByteArray> SimAmplifier::featureReports() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_featureReports;
+}
+
 bool SimAmplifier::waitUnlessUnplugged(int ms)
 {
     QMutexLocker lock(&m_mutex);

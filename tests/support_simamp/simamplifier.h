@@ -110,10 +110,13 @@ public:
     // --- The two calls of the line ---
     // One output report (report id first). False when it did not arrive
     // (unplugged, or an OutputFails fault).
-    bool outputReport(const QByteArray &report);
+    virtual bool outputReport(const QByteArray &report);
     // The input report prepared by the last output report; each is handed
     // out once.
-    InputReport takeInputReport();
+    virtual InputReport takeInputReport();
+    // One feature report (report id first), while plugged in: the handler's
+    // answer (see setFeatureHandler), else accepted. Every one is logged.
+    bool featureReport(const QByteArray &report);
     // Sleeps up to ms; false at once when the amplifier is (or gets) unplugged.
     bool waitUnlessUnplugged(int ms);
 
@@ -134,6 +137,11 @@ public:
     // total, then pieces of a flag byte (1 on the last) and data. (0,5) and
     // (0,10) are set from the start.
     void setSegmented(quint8 group, quint8 code, bool segmented = true);
+
+    // Acts on feature reports (the switch to the boot loader); may unplug
+    // this amplifier. Runs on the caller's thread.
+    void setFeatureHandler(std::function<bool(const QByteArray &report)> handler);
+    QList<QByteArray> featureReports() const;
 
     // The value store, one byte string per command.
     QByteArray value(quint8 group, quint8 code) const;
@@ -199,6 +207,8 @@ private:
     QList<ReceivedFrame> m_log;
     bool m_hasPending = false;
     InputReport m_pending;
+    std::function<bool(const QByteArray &)> m_featureHandler;
+    QList<QByteArray> m_featureReports;
 };
 
 } // namespace simamp

@@ -1,5 +1,7 @@
 #include "simhidbackend.h"
 
+#include "devicemonitor.h"
+
 namespace simamp {
 
 // One open handle. A handle to an amplifier dies with the plug it was opened
@@ -44,8 +46,10 @@ public:
 
     bool setFeatureReport(const QByteArray &report) override
     {
-        Q_UNUSED(report);
-        return !m_amplifier || alive();
+        m_backend->logFeatureReport(m_info.path, report);
+        if (!m_amplifier)
+            return true;
+        return alive() && m_amplifier->featureReport(report);
     }
 
 private:
@@ -80,6 +84,75 @@ kvplatform::HidInterfaceInfo SimHidBackend::amplifierInterface(const QString &pa
     info.outputReportLength = 257;
     info.featureReportLength = 0;
     return info;
+}
+
+kvplatform::HidInterfaceInfo SimHidBackend::bootLoaderInterface(const QString &path)
+{
+    kvplatform::HidInterfaceInfo info = amplifierInterface(path);
+    info.usage = 0xAA55;
+    return info;
+}
+
+void SimHidBackend::setMonitor(kvplatform::DeviceMonitor *monitor)
+{
+    QMutexLocker lock(&m_mutex);
+    m_monitor = monitor;
+}
+
+void SimHidBackend::plug(SimAmplifier *device)
+{
+    device->plug();
+    announce(device, true);
+}
+
+void SimHidBackend::unplug(SimAmplifier *device)
+{
+    device->unplug();
+    announce(device, false);
+}
+
+void SimHidBackend::announce(SimAmplifier *device, bool arrived)
+{
+    QList<kvplatform::HidInterfaceInfo> infos;
+    kvplatform::DeviceMonitor *monitor;
+    {
+        QMutexLocker lock(&m_mutex);
+        monitor = m_monitor;
+        for (const Entry &e : qAsConst(m_entries))
+            if (e.amplifier == device)
+                infos << e.info;
+    }
+    if (!monitor)
+        return;
+    for (const kvplatform::HidInterfaceInfo &info : qAsConst(infos)) {
+        if (arrived)
+            emit monitor->interfaceArrived(info.vendorId, info.productId, info.path);
+        else
+            emit monitor->interfaceRemoved(info.vendorId, info.productId, info.path);
+    }
+}
+
+void SimHidBackend::installBootLoaderSwitch(SimAmplifier *amplifier, SimAmplifier *bootLoader)
+{
+    amplifier->setFeatureHandler([this, amplifier, bootLoader](const QByteArray &report) {
+        if (report != QByteArray::fromHex("0055"))
+            return true;
+        unplug(amplifier);
+        plug(bootLoader);
+        return true;
+    });
+}
+
+QList<QPair<QString, QByteArray>> SimHidBackend::featureReports() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_featureReports;
+}
+
+void SimHidBackend::logFeatureReport(const QString &path, const QByteArray &report)
+{
+    QMutexLocker lock(&m_mutex);
+    m_featureReports.append({path, report});
 }
 
 void SimHidBackend::attach(SimAmplifier *amplifier, const kvplatform::HidInterfaceInfo &info)

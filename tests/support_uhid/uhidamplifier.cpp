@@ -9,6 +9,9 @@ UhidAmplifier::UhidAmplifier(simamp::SimAmplifier *amplifier, UhidDevice::Config
 {
     m_device.onOutput = [this](const QByteArray &report) { output(report); };
     m_device.onGetReport = [this](quint8, UhidDevice::ReportType type) { return inputReport(type); };
+    m_device.onSetReport = [this](quint8, UhidDevice::ReportType type, const QByteArray &report) {
+        return setReport(type, report);
+    };
 }
 
 UhidAmplifier::~UhidAmplifier()
@@ -71,6 +74,16 @@ void UhidAmplifier::output(const QByteArray &report)
     m_amplifier->outputReport(report);
     if (!m_amplifier->isPlugged())
         unplugFromHandler();
+}
+
+quint16 UhidAmplifier::setReport(UhidDevice::ReportType type, const QByteArray &report)
+{
+    if (!m_amplifier || type != UhidDevice::ReportType::Feature)
+        return 0;
+    const bool taken = m_amplifier->featureReport(report);
+    if (!m_amplifier->isPlugged())
+        unplugFromHandler(); // switched away: the device goes after its answer
+    return taken ? 0 : 5; // EIO
 }
 
 UhidDevice::Answer UhidAmplifier::inputReport(UhidDevice::ReportType type)

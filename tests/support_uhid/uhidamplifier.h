@@ -25,13 +25,16 @@ namespace kvtest {
 //   no input report prepared   -> the request fails at once, as a device that
 //   (a silent amplifier)          stalls it (holding it would keep the caller
 //                                 in the kernel for uhid's 5 s)
+//   UHID_SET_REPORT of feature -> amplifier->featureReport(report) (the
+//                                 switch to the boot loader)
 //   unplug()                   -> the amplifier unplugged, then UHID_DESTROY
-// An amplifier that drops off by itself (its Unplug fault) is destroyed in
-// the kernel as well, and a late answer still waiting when the amplifier goes
-// is never given: the caller's request ends with the device.
+// An amplifier that drops off by itself (its Unplug fault, or the switch) is
+// destroyed in the kernel as well, and a late answer still waiting when the
+// amplifier goes is never given: the caller's request ends with the device.
+// The boot loader (simamp::SimBootLoader) plugs in the same way.
 //
-// Without an amplifier behind it (the boot loader, which has no logic here
-// yet) output reports are only recorded and input reports fail.
+// Without an amplifier behind it output reports are only recorded and input
+// reports fail.
 class UhidAmplifier
 {
 public:
@@ -59,6 +62,7 @@ public:
 private:
     void output(const QByteArray &report);
     UhidDevice::Answer inputReport(UhidDevice::ReportType type);
+    quint16 setReport(UhidDevice::ReportType type, const QByteArray &report);
     void unplugFromHandler();
     void joinUnplugger();
 

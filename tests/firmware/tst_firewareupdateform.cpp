@@ -1,0 +1,471 @@
+#include "devicetestsupport.h"
+#include "devicemonitor.h"
+#include "firewareupdateform.h"
+#include "firmwaretransfer.h"
+#include "kvresources.h"
+#include "transfertestsupport.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using simamp::SimAmplifier;
+using simamp::SimBootLoader;
+using simamp::SimHidBackend;
+
+namespace {
+
+const QString kAppPath = QStringLiteral("/dev/simhid0");
+const QString kLoaderPath = QStringLiteral("/dev/simhid9");
+const QByteArray kSwitch = QByteArray::fromHex("0055");
+
+// The dialog with a file chooser the test controls.
+class Form : public FirewareUpdateForm
+{
+public:
+    QString nextChoice;
+
+protected:
+    QString askForFile() override { return nextChoice; }
+};
+
+// The amplifier (its application interface) and its boot loader in process,
+// the device model on a recording line, and the dialog wired as the window
+// wires it: device results and device changes forwarded.
+struct Rig
+{
+    SimHidBackend backend;
+    SimAmplifier amplifier;
+    SimBootLoader loader;
+    kvplatform::DeviceMonitor monitor{nullptr, false};
+    TestableKV260 device;
+    Form form;
+    QTemporaryDir dir;
+    fwtest::Firmware firmware = fwtest::firmware(3 * 4096 + 100, 100);
+
+    explicit Rig(bool switchWorks = true)
+    {
+        backend.attach(&amplifier, SimHidBackend::amplifierInterface(kAppPath));
+        backend.attach(&loader, SimHidBackend::bootLoaderInterface(kLoaderPath));
+        backend.setMonitor(&monitor);
+        if (switchWorks)
+            backend.installBootLoaderSwitch(&amplifier, &loader);
+        loader.expect(expectedOn(firmware));
+        form.setDevice(&device);
+        QObject::connect(&device, &MZVirtualDevice::mDealResult, &form, [this](MZExeResult *r) {
+            form.mDealResult(r);
+            delete r;
+        });
+        // Queued, as udev's notices come through the event loop.
+        QObject::connect(&monitor, &kvplatform::DeviceMonitor::interfaceArrived, &form,
+                         &FirewareUpdateForm::deviceArrived, Qt::QueuedConnection);
+        QObject::connect(&monitor, &kvplatform::DeviceMonitor::interfaceRemoved, &form,
+                         &FirewareUpdateForm::deviceRemoved, Qt::QueuedConnection);
+        setFile(firmware.bytes());
+    }
+
+    void setFile(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("update.zpw"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        form.findChild<QLineEdit *>(QStringLiteral("main_edit_path"))->setText(path);
+    }
+    QPushButton *button(const char *name) { return form.findChild<QPushButton *>(QString::fromLatin1(name)); }
+    void clickUpdate() { QTest::mouseClick(button("main_btn_ok"), Qt::LeftButton); }
+    int progress() { return form.findChild<QProgressBar *>(QStringLiteral("main_prog_prog"))->value(); }
+    int switchesSent() const
+    {
+        int n = 0;
+        for (const auto &f : backend.featureReports())
+            n += f.second == kSwitch ? 1 : 0;
+        return n;
+    }
+    bool waitIdle(int ms = 10000)
+    {
+        return waitFor([this] { return form.state() == FirewareUpdateForm::Idle; }, ms);
+    }
+    // The amplifier answers the disconnect the dialog asked for.
+    void answerDisconnect(quint16 status = 0)
+    {
+        device.reply(0, 3, int(ConnectionCode_Disconnect), RequestMode_Write, status, QByteArray());
+    }
+};
+
+} // namespace
+
+class TestFirewareUpdateForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        kvInitResources();
+    }
+    void init() { shortenFirmwareIntervals(); }
+    void updateWhileDisconnected();
+    void updateWhileConnectedDisconnectsFirst();
+    void disconnectTimeOutEndsTheWaiting();
+    void invalidFilesSwitchNothing_data();
+    void invalidFilesSwitchNothing();
+    void arrivals_data();
+    void arrivals();
+    void bootLoaderNeverAppears_data();
+    void bootLoaderNeverAppears();
+    void bootLoaderAlreadyPresent();
+    void onlyTheAmplifierIsSwitched_data();
+    void onlyTheAmplifierIsSwitched();
+    void failuresAreShown_data();
+    void failuresAreShown();
+    void cancelIsRefusedWhileBlocksAreWritten();
+    void cancelWhileArmedDisarms();
+    void fileChoice();
+    void look();
+};
+
+void TestFirewareUpdateForm::updateWhileDisconnected()
+{
+    Rig rig;
+    QSignalSpy active(&rig.form, &FirewareUpdateForm::updateActiveChanged);
+    rig.clickUpdate();
+    QCOMPARE(rig.backend.featureReports(), (QList<QPair<QString, QByteArray>>{{kAppPath, kSwitch}}));
+    QVERIFY(!rig.amplifier.isPlugged());
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::WaitingForBootLoader);
+    QVERIFY(rig.device.rule.requests.empty());
+
+    QVERIFY(rig.waitIdle());
+    QCOMPARE(rig.loader.mismatches(), QStringList());
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
+    QCOMPARE(rig.loader.receivedCode(), rig.firmware.expectedCode());
+    QCOMPARE(rig.form.statusText(), QStringLiteral("固件更新完成。"));
+    QCOMPARE(rig.progress(), 100);
+    QCOMPARE(active.size(), 2);
+    QCOMPARE(active.at(0).at(0).toBool(), true);
+    QCOMPARE(active.at(1).at(0).toBool(), false);
+    QVERIFY(rig.button("main_btn_ok")->isEnabled());
+    QCOMPARE(rig.backend.openHandles(), 0);
+}
+
+void TestFirewareUpdateForm::updateWhileConnectedDisconnectsFirst()
+{
+    Rig rig;
+    rig.device.setLinkState(LinkState_Connected);
+    rig.clickUpdate();
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::WaitingForDisconnect);
+    QCOMPARE(rig.device.rule.describe(), QStringList{QStringLiteral("W0.3:aa")});
+    QCOMPARE(rig.switchesSent(), 0);
+
+    // A result about something else, or a second Update, changes nothing.
+    rig.device.reply(0, 4, 1, RequestMode_Read, 0, QByteArray());
+    rig.clickUpdate();
+    QCOMPARE(rig.switchesSent(), 0);
+    QCOMPARE(rig.device.rule.requests.size(), size_t(1));
+
+    rig.answerDisconnect();
+    QCOMPARE(rig.switchesSent(), 1);
+    QVERIFY(rig.waitIdle());
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
+    QCOMPARE(rig.form.statusText(), QStringLiteral("固件更新完成。"));
+}
+
+void TestFirewareUpdateForm::disconnectTimeOutEndsTheWaiting()
+{
+    Rig rig;
+    rig.device.setLinkState(LinkState_Connected);
+    rig.clickUpdate();
+    rig.answerDisconnect(ReplyStatus_Timeout);
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
+    QVERIFY(rig.form.statusText().contains(QStringLiteral("断开")));
+
+    // A later disconnect, asked for by somebody else, switches nothing.
+    rig.device.setLinkState(LinkState_Connected);
+    rig.device.mSlotDisConnect();
+    rig.answerDisconnect();
+    QTest::qWait(20);
+    QCOMPARE(rig.switchesSent(), 0);
+    QVERIFY(rig.amplifier.isPlugged());
+}
+
+void TestFirewareUpdateForm::invalidFilesSwitchNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("connected");
+    for (const auto &row : fwtest::malformedFiles())
+        QTest::newRow(row.first) << row.second << (QByteArray(row.first).size() % 2 == 0);
+}
+
+// Also: the file is read before anything else, so a connected amplifier is
+// not even disconnected for a file that can't be sent.
+void TestFirewareUpdateForm::invalidFilesSwitchNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, connected);
+    Rig rig;
+    rig.loader.plug(); // a boot loader that is there would take it at once
+    if (connected)
+        rig.device.setLinkState(LinkState_Connected);
+    rig.setFile(file);
+    rig.clickUpdate();
+    QTest::qWait(20);
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
+    QVERIFY(rig.backend.featureReports().isEmpty());
+    QCOMPARE(rig.loader.writes(), 0);
+    QVERIFY(rig.device.rule.requests.empty());
+    QVERIFY(rig.form.statusText().startsWith(QStringLiteral("固件未更新：")));
+}
+
+void TestFirewareUpdateForm::arrivals_data()
+{
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<int>("transfers");
+
+    QTest::newRow("boot loader while armed") << true << kLoaderPath << 1;
+    QTest::newRow("boot loader while not armed") << false << kLoaderPath << 0;
+    QTest::newRow("another device while armed") << true << QStringLiteral("/dev/simhid5") << 0;
+    QTest::newRow("the amplifier again while armed") << true << kAppPath << 0;
+}
+
+void TestFirewareUpdateForm::arrivals()
+{
+    QFETCH(bool, armed);
+    QFETCH(QString, arriving);
+    QFETCH(int, transfers);
+
+    Rig rig(false); // the amplifier ignores the switch: the test brings the devices
+    kvplatform::HidInterfaceInfo other = SimHidBackend::amplifierInterface(QStringLiteral("/dev/simhid5"));
+    other.vendorId = 0x046D;
+    other.usagePage = 0x0001;
+    rig.backend.addForeignInterface(other);
+    if (armed) {
+        rig.clickUpdate();
+        QCOMPARE(rig.form.state(), FirewareUpdateForm::WaitingForBootLoader);
+    }
+    kvplatform::intervals().bootLoaderWait = 10000;
+    rig.loader.plug();
+    emit rig.monitor.interfaceArrived(0x8888, 0x1234, arriving);
+    QTest::qWait(20);
+    if (transfers)
+        QVERIFY(rig.waitIdle());
+    QCOMPARE(rig.loader.tags().count(QStringLiteral("cxxx")), transfers);
+    QCOMPARE(rig.form.state(), armed && !transfers ? FirewareUpdateForm::WaitingForBootLoader
+                                                   : FirewareUpdateForm::Idle);
+    if (transfers) {
+        // A second arrival of the boot loader starts nothing more.
+        emit rig.monitor.interfaceArrived(0x8888, 0x1234, kLoaderPath);
+        QTest::qWait(50);
+        QCOMPARE(rig.loader.tags().count(QStringLiteral("cxxx")), 1);
+        QCOMPARE(rig.loader.writes(), 1 + 65 + 17 + 1);
+    }
+}
+
+void TestFirewareUpdateForm::bootLoaderNeverAppears_data()
+{
+    QTest::addColumn<bool>("switchTaken");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("switch taken") << true << QStringLiteral("功放的升级接口在 1 秒内没有出现，固件未更新。");
+    QTest::newRow("switch refused") << false << QStringLiteral("功放没有进入升级模式，固件未更新。");
+}
+
+void TestFirewareUpdateForm::bootLoaderNeverAppears()
+{
+    QFETCH(bool, switchTaken);
+    Rig rig(false);
+    rig.amplifier.setFeatureHandler([switchTaken](const QByteArray &) { return switchTaken; });
+    rig.clickUpdate();
+    QCOMPARE(rig.switchesSent(), 1);
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::WaitingForBootLoader);
+    QVERIFY(rig.waitIdle(5000));
+    QTEST(rig.form.statusText(), "status");
+    // Too late: it starts nothing now.
+    rig.loader.plug();
+    emit rig.monitor.interfaceArrived(0x8888, 0x1234, kLoaderPath);
+    QTest::qWait(50);
+    QCOMPARE(rig.loader.writes(), 0);
+}
+
+void TestFirewareUpdateForm::bootLoaderAlreadyPresent()
+{
+    Rig rig;
+    rig.backend.unplug(&rig.amplifier);
+    rig.loader.plug();
+    rig.clickUpdate();
+    QCOMPARE(rig.switchesSent(), 0);
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::Transferring);
+    QVERIFY(rig.waitIdle());
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
+}
+
+void TestFirewareUpdateForm::onlyTheAmplifierIsSwitched_data()
+{
+    QTest::addColumn<quint16>("vendorId");
+    QTest::addColumn<quint16>("productId");
+    QTest::addColumn<quint16>("usage");
+    QTest::newRow("other vendor") << quint16(0x8889) << quint16(0x1234) << quint16(1);
+    QTest::newRow("other product") << quint16(0x8888) << quint16(0x1235) << quint16(1);
+    QTest::newRow("ids swapped") << quint16(0x1234) << quint16(0x8888) << quint16(1);
+    QTest::newRow("the amplifier's other usage") << quint16(0x8888) << quint16(0x1234) << quint16(2);
+}
+
+void TestFirewareUpdateForm::onlyTheAmplifierIsSwitched()
+{
+    QFETCH(quint16, vendorId);
+    QFETCH(quint16, productId);
+    QFETCH(quint16, usage);
+    Rig rig;
+    // The look-alike is listed first, and there without the amplifier.
+    SimHidBackend backend;
+    kvplatform::HidInterfaceInfo decoy = SimHidBackend::amplifierInterface(QStringLiteral("/dev/simhid3"));
+    decoy.vendorId = vendorId;
+    decoy.productId = productId;
+    decoy.usage = usage;
+    backend.addForeignInterface(decoy);
+    rig.clickUpdate();
+    QVERIFY(backend.featureReports().isEmpty());
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
+    QVERIFY(rig.form.statusText().contains(QStringLiteral("没有找到功放")));
+
+    // With the amplifier beside it, the amplifier alone is switched.
+    backend.attach(&rig.amplifier, SimHidBackend::amplifierInterface(kAppPath));
+    rig.clickUpdate();
+    QCOMPARE(backend.featureReports(), (QList<QPair<QString, QByteArray>>{{kAppPath, kSwitch}}));
+}
+
+void TestFirewareUpdateForm::failuresAreShown_data()
+{
+    QTest::addColumn<SimBootLoader::Stage>("stage");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<SimBootLoader::Reaction>("reaction");
+    QTest::addColumn<QString>("status");
+
+    using S = SimBootLoader::Stage;
+    using R = SimBootLoader::Reaction;
+    QTest::newRow("header refused") << S::Header << 0 << R::Refuse << QStringLiteral("功放拒绝了固件更新，固件未更新。");
+    QTest::newRow("header unanswered")
+        << S::Header << 0 << R::Silence << QStringLiteral("功放的升级接口没有响应，固件未更新。");
+    QTest::newRow("code block 2 refused")
+        << S::CodeBlock << 2 << R::Refuse << QStringLiteral("功放拒绝了程序代码的第 2 块，固件更新失败。");
+    QTest::newRow("constant block 1 unanswered")
+        << S::ConstantBlock << 1 << R::Silence
+        << QStringLiteral("发送常量数据的第 1 块时通信失败，固件更新失败。");
+    QTest::newRow("boot loader unplugged at code block 3")
+        << S::CodeBlock << 3 << R::Unplug << QStringLiteral("发送程序代码的第 3 块时通信失败，固件更新失败。");
+}
+
+void TestFirewareUpdateForm::failuresAreShown()
+{
+    QFETCH(SimBootLoader::Stage, stage);
+    QFETCH(int, block);
+    QFETCH(SimBootLoader::Reaction, reaction);
+    Rig rig;
+    rig.loader.script(stage, block, reaction);
+    rig.clickUpdate();
+    QVERIFY(rig.waitIdle());
+    QTEST(rig.form.statusText(), "status");
+    QVERIFY(rig.loader.result() != "ok");
+    QVERIFY(rig.button("main_btn_ok")->isEnabled());
+    QVERIFY(rig.button("main_btn_cancel")->isEnabled());
+}
+
+// The window stays responsive while the boot loader takes its time, and
+// neither Cancel nor closing ends the update.
+void TestFirewareUpdateForm::cancelIsRefusedWhileBlocksAreWritten()
+{
+    kvplatform::intervals().firmwareReply = 5000;
+    Rig rig;
+    for (int b = 1; b <= 4; ++b)
+        rig.loader.script(SimBootLoader::Stage::CodeBlock, b, SimBootLoader::Reaction::Late, 60);
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(5);
+
+    rig.clickUpdate();
+    QVERIFY(waitFor([&] { return rig.form.state() == FirewareUpdateForm::Transferring; }));
+    QVERIFY(!rig.button("main_btn_cancel")->isEnabled());
+    QVERIFY(!rig.button("title_btn_close")->isEnabled());
+    QVERIFY(!rig.button("main_btn_ok")->isEnabled());
+    rig.form.close();
+    rig.form.reject();
+    QVERIFY(rig.form.isVisible());
+    QVERIFY(waitFor([&] { return rig.progress() >= 33; }));
+    QVERIFY(rig.form.state() == FirewareUpdateForm::Transferring);
+
+    QVERIFY(rig.waitIdle());
+    QVERIFY2(ticks > 10, "the event loop ran during the transfer");
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
+    QVERIFY(rig.button("main_btn_cancel")->isEnabled());
+    QVERIFY(rig.form.isVisible());
+}
+
+void TestFirewareUpdateForm::cancelWhileArmedDisarms()
+{
+    Rig rig(false);
+    kvplatform::intervals().bootLoaderWait = 10000;
+    rig.form.show();
+    rig.clickUpdate();
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::WaitingForBootLoader);
+    QVERIFY(rig.button("main_btn_cancel")->isEnabled());
+    QTest::mouseClick(rig.button("main_btn_cancel"), Qt::LeftButton);
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
+    QVERIFY(!rig.form.isVisible());
+    rig.loader.plug();
+    emit rig.monitor.interfaceArrived(0x8888, 0x1234, kLoaderPath);
+    QTest::qWait(50);
+    QCOMPARE(rig.loader.writes(), 0);
+}
+
+void TestFirewareUpdateForm::fileChoice()
+{
+    Rig rig;
+    QLineEdit *path = rig.form.findChild<QLineEdit *>(QStringLiteral("main_edit_path"));
+    path->setText(QStringLiteral("/old/path.fw"));
+    rig.form.nextChoice.clear();
+    QTest::mouseClick(rig.button("main_btn_path"), Qt::LeftButton);
+    QCOMPARE(path->text(), QStringLiteral("/old/path.fw"));
+    rig.form.nextChoice = QStringLiteral("/new/PATH.ZPW");
+    QTest::mouseClick(rig.button("main_btn_path"), Qt::LeftButton);
+    QCOMPARE(path->text(), QStringLiteral("/new/PATH.ZPW"));
+
+    // A path that is not there is told, and nothing happens.
+    rig.clickUpdate();
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
+    QVERIFY(rig.form.statusText().startsWith(QStringLiteral("无法打开固件文件")));
+    QVERIFY(rig.backend.featureReports().isEmpty());
+    path->clear();
+    rig.clickUpdate();
+    QCOMPARE(rig.form.statusText(), QStringLiteral("请先选择固件文件。"));
+}
+
+// With KV_GRAB_DIR set, the dialog is saved as PNG there, before and after an update.
+void TestFirewareUpdateForm::look()
+{
+    const QString dir = qEnvironmentVariable("KV_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("set KV_GRAB_DIR to look at the dialog");
+    Rig rig;
+    rig.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+    rig.form.grab().save(dir + QStringLiteral("/firmware-idle.png"));
+    rig.loader.script(SimBootLoader::Stage::CodeBlock, 2, SimBootLoader::Reaction::Refuse);
+    rig.clickUpdate();
+    QVERIFY(rig.waitIdle());
+    rig.form.grab().save(dir + QStringLiteral("/firmware-failed.png"));
+    Rig again;
+    again.form.show();
+    again.clickUpdate();
+    QVERIFY(again.waitIdle());
+    again.form.grab().save(dir + QStringLiteral("/firmware-done.png"));
+}
+
+QTEST_MAIN(TestFirewareUpdateForm)
+#include "tst_firewareupdateform.moc"
