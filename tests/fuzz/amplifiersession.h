@@ -13,6 +13,7 @@
 // The same session can record a script: a simulated amplifier answers, and
 // every action and answer is written down (the seed corpus is made so).
 
+#include "fuzzscript.h"
 #include "hidbackend.h"
 
 #include <QByteArray>
@@ -32,32 +33,6 @@ class SimAmplifier;
 }
 
 namespace kvfuzz {
-
-// The fuzzer's bytes, or the record of a conversation.
-class Script
-{
-public:
-    Script() = default; // empty: for recording
-    Script(const uint8_t *data, size_t size);
-
-    bool atEnd() const;
-    quint8 byte();
-    quint16 word(); // low byte first
-    QByteArray bytes(int n);
-
-    // Recording.
-    void putByte(quint8 b);
-    void putWord(quint16 w);
-    void putBytes(const QByteArray &b);
-    QByteArray recorded() const;
-
-private:
-    mutable QMutex m_mutex; // the line reads on the transport's read thread
-    const uint8_t *m_data = nullptr;
-    size_t m_size = 0;
-    size_t m_pos = 0;
-    QByteArray m_recorded;
-};
 
 // How the line answers one input-report request.
 enum ReplyKind : quint8 {

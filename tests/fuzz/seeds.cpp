@@ -3,6 +3,8 @@
 // a format or of the script of amplifiersession.h, and commit what it wrote.
 
 #include "amplifiersession.h"
+#include "bootloaderline.h"
+#include "firmwarefilewriter.h"
 #include "fuzzsupport.h"
 #include "kv260amplifier.h"
 #include "monotonicclock.h"
@@ -162,6 +164,35 @@ void conversations()
     });
 }
 
+// A firmware file as the firmware target takes it: its length, the file,
+// then the boot loader's answers.
+QByteArray firmwareInput(const QByteArray &file, const QList<quint8> &answers)
+{
+    kvfuzz::Script script;
+    script.putDword(quint32(file.size()));
+    script.putBytes(file);
+    for (quint8 a : answers)
+        script.putByte(a);
+    return script.recorded();
+}
+
+void firmwareFiles()
+{
+    using namespace kvfuzz;
+    // A small update that the boot loader takes whole: header, then each block of code and constants.
+    const fwtest::Firmware small = fwtest::firmware(5000, 300);
+    const QList<quint8> allAccepted{Boot_Accept, Boot_Accept, Boot_Accept, Boot_Accept};
+    writeSeed(QStringLiteral("firmware"), QStringLiteral("accepted"), firmwareInput(small.bytes(), allAccepted));
+    writeSeed(QStringLiteral("firmware"), QStringLiteral("refused-block"),
+              firmwareInput(small.bytes(false), {Boot_Accept, Boot_Refuse}));
+    // The malformed files that are small: the large ones differ from the valid seeds in a few bytes only.
+    int n = 0;
+    for (const auto &bad : fwtest::malformedFiles()) {
+        if (bad.second.size() <= 1024)
+            writeSeed(QStringLiteral("firmware"), QStringLiteral("malformed%1").arg(++n), firmwareInput(bad.second, {}));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -179,5 +210,6 @@ int main(int argc, char **argv)
     scenes();
     numericTexts();
     conversations();
+    firmwareFiles();
     return 0;
 }
