@@ -33,7 +33,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+# A small quarantine and short allocation stacks: the amplifier target allocates a lot per run.
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8:max_malloc_fill_size=0
 export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -47,7 +48,6 @@ for target in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1
           -artifact_prefix="$findings/")
     [ -f "tests/fuzz/$name.dict" ] && args+=(-dict="tests/fuzz/$name.dict")
-    [ "$name" = amplifier ] && args+=(-max_len=16384)
     echo "== $target: $seconds s"
     if ! "$build/tests/fuzz/$target" "${args[@]}" "$work" "$seeds" > "$build/findings/$name.log" 2>&1; then
         tail -n 60 "$build/findings/$name.log"

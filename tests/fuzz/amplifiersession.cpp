@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QThread>
 #include <QTimerEvent>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,14 +49,16 @@ public:
         Q_UNUSED(length);
         m_line->m_reader = QThread::currentThread();
         const bool ok = m_line->read(report);
+        QMutexLocker lock(&m_line->m_readMutex);
         ++reads;
+        m_line->m_readDone.wakeAll();
         return ok;
     }
 
     bool setFeatureReport(const QByteArray &) override { return m_line->isPlugged(); }
 
     std::atomic<int> passes{0};
-    std::atomic<int> reads{0};
+    int reads = 0; // under the line's m_readMutex
 
 private:
     ScriptedLine *m_line;
@@ -105,8 +108,9 @@ void ScriptedLine::closed(ScriptedConnection *connection)
 void ScriptedLine::waitForReads()
 {
     if (m_open) {
+        QMutexLocker lock(&m_readMutex);
         while (m_open->passes > m_open->reads)
-            QThread::yieldCurrentThread();
+            m_readDone.wait(&m_readMutex);
     }
     if (QThread *reader = m_reader)
         reader->wait();

@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QString>
 
 #include <atomic>
@@ -102,6 +103,8 @@ private:
     ScriptedConnection *m_open = nullptr; // the handle of the last open; GUI thread
     QMutex m_mutex;
     QByteArray m_lastOutput; // under m_mutex
+    QMutex m_readMutex;
+    QWaitCondition m_readDone;
     std::atomic<QThread *> m_reader{nullptr};
 };
 
