@@ -7,6 +7,7 @@
 #include "mzvirtualdevicekv260.h"
 #include "sceneimage.h"
 #include "simamplifier.h"
+#include "simhidbackend.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -79,15 +80,7 @@ QList<kvplatform::HidInterfaceInfo> ScriptedLine::interfaces()
 {
     if (!m_plugged)
         return {};
-    kvplatform::HidInterfaceInfo info;
-    info.path = path();
-    info.vendorId = 0x8888;
-    info.productId = 0x1234;
-    info.usagePage = 0xFF00;
-    info.usage = 1;
-    info.inputReportLength = 257;
-    info.outputReportLength = 257;
-    return {info};
+    return {simamp::SimHidBackend::amplifierInterface(path())};
 }
 
 std::unique_ptr<kvplatform::HidConnection> ScriptedLine::open(const QString &p, QIODevice::OpenMode)

@@ -1,5 +1,7 @@
 #include "bootloaderline.h"
 
+#include "simhidbackend.h"
+
 namespace kvfuzz {
 
 class BootLoaderConnection : public kvplatform::HidConnection
@@ -55,15 +57,7 @@ BootLoaderLine::~BootLoaderLine()
 
 QList<kvplatform::HidInterfaceInfo> BootLoaderLine::interfaces()
 {
-    kvplatform::HidInterfaceInfo info;
-    info.path = path();
-    info.vendorId = 0x8888;
-    info.productId = 0x1234;
-    info.usagePage = 0xFF00;
-    info.usage = 0xAA55;
-    info.inputReportLength = 257;
-    info.outputReportLength = 257;
-    return {info};
+    return {simamp::SimHidBackend::bootLoaderInterface(path())};
 }
 
 std::unique_ptr<kvplatform::HidConnection> BootLoaderLine::open(const QString &p, QIODevice::OpenMode)

@@ -16,21 +16,6 @@
 
 namespace {
 
-float frequencyStep(float hz)
-{
-    if (hz < 50.0f)
-        return 0.1f;
-    if (hz < 200.0f)
-        return 1.0f;
-    if (hz < 500.0f)
-        return 10.0f;
-    if (hz < 2000.0f)
-        return 100.0f;
-    if (hz < 5000.0f)
-        return 140.0f;
-    return 200.0f;
-}
-
 void delayEdit(MZLineEdit *e, int decimals, float maximum, float step)
 {
     e->setDecimals(decimals);
@@ -59,7 +44,7 @@ const std::function<void(MZLineEdit *)> kSetups[] = {
         e->setDecimals(1);
         e->setRange(19.6f, 20600.0f);
         e->setStep(0.1f);
-        e->setStepCallback(frequencyStep);
+        e->setStepCallback([](float hz) { return hz < 200.0f ? 0.1f : 100.0f; }); // finer steps down low
         e->setSpecialValueText(19.6f, QStringLiteral("OFF"));
         e->setSuffix(QStringLiteral("Hz"));
     },
