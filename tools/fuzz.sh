@@ -38,25 +38,30 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc
 export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-failed=()
-for target in "${targets[@]}"; do
-    name=${target#fuzz_}
-    seeds=$root/tests/fuzz/corpus/$name
-    work=$build/corpus/$name          # what the fuzzer finds beyond the seeds
-    findings=$build/findings/$name
+# One target: its log in build-fuzz/findings/<name>.log; fails on any finding.
+run_one() {
+    local target=$1 name=${1#fuzz_}
+    local seeds=$root/tests/fuzz/corpus/$name
+    local work=$build/corpus/$name # what the fuzzer finds beyond the seeds
+    local findings=$build/findings/$name
     mkdir -p "$work" "$findings"
-    args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1
-          -artifact_prefix="$findings/")
+    local args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1
+                -artifact_prefix="$findings/")
     [ -f "tests/fuzz/$name.dict" ] && args+=(-dict="tests/fuzz/$name.dict")
-    echo "== $target: $seconds s"
-    if ! "$build/tests/fuzz/$target" "${args[@]}" "$work" "$seeds" > "$build/findings/$name.log" 2>&1; then
+    if "$build/tests/fuzz/$target" "${args[@]}" "$work" "$seeds" > "$build/findings/$name.log" 2>&1; then
+        echo "== $target: $(grep -E '^stat::number_of_executed_units' "$build/findings/$name.log" | awk '{print $2}') runs, no finding"
+    else
+        echo "== $target: FINDING"
         tail -n 60 "$build/findings/$name.log"
-        failed+=("$target")
+        return 1
     fi
-    grep -E "^stat::number_of_executed_units|DONE" "$build/findings/$name.log" | tail -n 2 || true
-done
+}
+export -f run_one
+export root build seconds
 
-if [ ${#failed[@]} -gt 0 ]; then
-    echo "Fuzzing found faults in: ${failed[*]} (inputs under $build/findings/)" >&2
+# As many targets at a time as there are cores.
+echo "Fuzzing ${#targets[@]} targets for $seconds s each"
+if ! printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1"' _ {}; then
+    echo "Fuzzing found faults (inputs under $build/findings/)" >&2
     exit 1
 fi
