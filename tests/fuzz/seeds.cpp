@@ -149,6 +149,13 @@ void conversations()
             s.perform(Action_FireTimer, t, true);
         s.perform(Action_Disconnect, 0, true);
     });
+    // Commands whose answers make the device read records again: resets, presets, joint adjustments.
+    conversation(QStringLiteral("commands"), [](AmplifierSession &s) {
+        s.perform(Action_Connect, 0, true);
+        for (quint16 id : {quint16(1), quint16(6), quint16(7), quint16(23), quint16(30), quint16(33)})
+            s.perform(Action_SendAttribute, id, true);
+        s.perform(Action_ReadAttribute, 18, true);
+    });
     conversation(QStringLiteral("scene"), [](AmplifierSession &s) {
         s.perform(Action_Connect, 0, true);
         s.perform(Action_LoadScene, 0, true);
