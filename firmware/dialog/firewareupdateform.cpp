@@ -191,13 +191,16 @@ void FirewareUpdateForm::scanAndUpdate()
             return;
         }
     }
+    bool unopened = false;
     for (const kvplatform::HidInterfaceInfo &info : found) {
         if (!isAmplifierApplication(info))
             continue;
         std::unique_ptr<kvplatform::HidConnection> c =
             kvplatform::HidBackend::current()->open(info.path, QIODevice::ReadWrite);
-        if (!c)
+        if (!c) {
+            unopened = true;
             continue;
+        }
         // Armed before the switch: the boot loader may announce itself at once.
         setState(WaitingForBootLoader);
         m_bootLoaderWait.start(kvplatform::intervals().bootLoaderWait);
@@ -208,7 +211,10 @@ void FirewareUpdateForm::scanAndUpdate()
         return; // one amplifier per update
     }
     setState(Idle);
-    showStatus([] { return tr("没有找到功放，固件未更新。"); });
+    if (unopened)
+        showStatus([] { return tr("无法打开功放，固件未更新。"); });
+    else
+        showStatus([] { return tr("没有找到功放，固件未更新。"); });
 }
 
 void FirewareUpdateForm::deviceArrived(quint16 vendorId, quint16 productId, const QString &path)

@@ -91,6 +91,14 @@ struct Rig
     {
         return waitFor([this] { return form.state() == FirewareUpdateForm::Idle; }, ms);
     }
+    // The boot loader comes when nobody waits for it: nothing is sent to it.
+    bool lateBootLoaderIsIgnored()
+    {
+        loader.plug();
+        emit monitor.interfaceArrived(0x8888, 0x1234, kLoaderPath);
+        QTest::qWait(50);
+        return loader.writes() == 0;
+    }
     // The amplifier answers the disconnect the dialog asked for.
     void answerDisconnect(quint16 status = 0)
     {
@@ -285,10 +293,7 @@ void TestFirewareUpdateForm::bootLoaderNeverAppears()
     QVERIFY(rig.waitIdle(5000));
     QTEST(rig.form.statusText(), "status");
     // Too late: it starts nothing now.
-    rig.loader.plug();
-    emit rig.monitor.interfaceArrived(0x8888, 0x1234, kLoaderPath);
-    QTest::qWait(50);
-    QCOMPARE(rig.loader.writes(), 0);
+    QVERIFY(rig.lateBootLoaderIsIgnored());
 }
 
 void TestFirewareUpdateForm::bootLoaderAlreadyPresent()
@@ -332,7 +337,13 @@ void TestFirewareUpdateForm::onlyTheAmplifierIsSwitched()
     QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
     QVERIFY(rig.form.statusText().contains(QStringLiteral("没有找到功放")));
 
-    // With the amplifier beside it, the amplifier alone is switched.
+    // An amplifier that can't be opened is told apart from none.
+    backend.addForeignInterface(SimHidBackend::amplifierInterface(QStringLiteral("/dev/simhid4")), false);
+    rig.clickUpdate();
+    QVERIFY(backend.featureReports().isEmpty());
+    QCOMPARE(rig.form.statusText(), QStringLiteral("无法打开功放，固件未更新。"));
+
+    // With the amplifier beside them, the amplifier alone is switched.
     backend.attach(&rig.amplifier, SimHidBackend::amplifierInterface(kAppPath));
     rig.clickUpdate();
     QCOMPARE(backend.featureReports(), (QList<QPair<QString, QByteArray>>{{kAppPath, kSwitch}}));
@@ -418,10 +429,7 @@ void TestFirewareUpdateForm::cancelWhileArmedDisarms()
     QTest::mouseClick(rig.button("main_btn_cancel"), Qt::LeftButton);
     QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
     QVERIFY(!rig.form.isVisible());
-    rig.loader.plug();
-    emit rig.monitor.interfaceArrived(0x8888, 0x1234, kLoaderPath);
-    QTest::qWait(50);
-    QCOMPARE(rig.loader.writes(), 0);
+    QVERIFY(rig.lateBootLoaderIsIgnored());
 }
 
 void TestFirewareUpdateForm::fileChoice()
