@@ -46,22 +46,24 @@ void DeviceMonitor::readEvents()
 {
     // Drain everything that is waiting: one notifier activation may stand for several events.
     while (udev_device *dev = udev_monitor_receive_device(m_monitor)) {
-        const char *action = udev_device_get_action(dev);
-        const char *node = udev_device_get_devnode(dev);
-        const char *syspath = udev_device_get_syspath(dev);
-        quint16 vendorId = 0;
-        quint16 productId = 0;
-        // The ids are read from the sysfs path: after a removal nothing else is left to ask.
-        if (action && node && syspath
-            && parseHidDeviceName(QString::fromLocal8Bit(syspath), &vendorId, &productId)) {
-            const QString path = QString::fromLocal8Bit(node);
-            if (std::strcmp(action, "add") == 0)
-                emit interfaceArrived(vendorId, productId, path);
-            else if (std::strcmp(action, "remove") == 0)
-                emit interfaceRemoved(vendorId, productId, path);
-        }
+        handleEvent(udev_device_get_action(dev), udev_device_get_devnode(dev), udev_device_get_syspath(dev));
         udev_device_unref(dev);
     }
+}
+
+void DeviceMonitor::handleEvent(const char *action, const char *node, const char *syspath)
+{
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    // The ids are read from the sysfs path: after a removal nothing else is left to ask.
+    if (!action || !node || !syspath
+        || !parseHidDeviceName(QString::fromLocal8Bit(syspath), &vendorId, &productId))
+        return;
+    const QString path = QString::fromLocal8Bit(node);
+    if (std::strcmp(action, "add") == 0)
+        emit interfaceArrived(vendorId, productId, path);
+    else if (std::strcmp(action, "remove") == 0)
+        emit interfaceRemoved(vendorId, productId, path);
 }
 
 } // namespace kvplatform

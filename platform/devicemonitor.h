@@ -22,6 +22,12 @@ public:
 
     bool isListening() const { return m_notifier != nullptr; }
 
+    // One udev event of a hidraw node, as the netlink monitor delivers it:
+    // an "add" or "remove" of a node whose sysfs path names a HID device is
+    // announced, anything else is ignored. Any of the three may be null.
+    // The monitor feeds its events through here; tests hand in their own.
+    void handleEvent(const char *action, const char *node, const char *syspath);
+
 signals:
     void interfaceArrived(quint16 vendorId, quint16 productId, const QString &path);
     void interfaceRemoved(quint16 vendorId, quint16 productId, const QString &path);

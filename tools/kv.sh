@@ -4,6 +4,7 @@
 #   bash tools/kv.sh test       install, build into build/, run the whole test suite, including
 #                               the hidraw tests inside a small virtual machine (tools/vmtest.sh)
 #   bash tools/kv.sh sanitize   the same tests built with AddressSanitizer and UBSan (build-asan/)
+#   bash tools/kv.sh fuzz       install clang, then run every fuzz target for 30 s (tools/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,8 @@ PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools libudev-dev l
 # The tests of the hidraw path boot the Debian kernel under qemu with udevd.
 TEST_PACKAGES=(linux-image-amd64 qemu-system-x86 busybox-static udev
                xvfb x11-utils)  # the real window is started and grabbed on a virtual display
+# The fuzz targets build with clang and its sanitizer and libFuzzer runtimes.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev ccache)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -92,8 +95,12 @@ sanitize)
     build build-asan -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF
     run_tests build-asan
     ;;
+fuzz)
+    install_packages "${FUZZ_PACKAGES[@]}"
+    bash tools/fuzz.sh
+    ;;
 *)
-    echo "usage: bash tools/kv.sh start|test|sanitize" >&2
+    echo "usage: bash tools/kv.sh start|test|sanitize|fuzz" >&2
     exit 2
     ;;
 esac
