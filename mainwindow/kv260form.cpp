@@ -33,10 +33,11 @@ KV260Form::KV260Form(QWidget *parent)
     keepOutOfViewControlsFromFocus();
     // 5.
     ui->title_label_img->setStyleSheet(QStringLiteral("border-image:url(:/Res_KV510/Images/logo.png);"));
-    // 6. The frequency and Q rows of the band editors change places.
-    ui->eqs_label_gain->setGeometry(5, 50, 24, 12);
-    ui->eqs_label_freq->setGeometry(5, 33, 24, 12);
+    // 6. The row captions stand beside the band editors' rows, which run
+    //    Q, gain, frequency from the top.
     ui->eqs_label_q->setGeometry(5, 16, 24, 12);
+    ui->eqs_label_gain->setGeometry(5, 33, 24, 12);
+    ui->eqs_label_freq->setGeometry(5, 50, 24, 12);
     // 7.
     setupAutoConnect();
     // 8. later: the software-version text.

@@ -10,10 +10,13 @@
 #include "kv260amplifier.h"
 #include "kv260form.h"
 #include "kvresources.h"
+#include "mzcombinationwidgeteqparams.h"
 #include "mzcombinationwidgetfilter.h"
+#include "mzlineedit.h"
 #include "simhidbackend.h"
 
 #include <QComboBox>
+#include <climits>
 #include <QPushButton>
 #include <QSet>
 #include <QtTest>
@@ -86,6 +89,8 @@ private slots:
 
     void modelHoldsTheFactorySceneUnlinked();
     void windowStateAfterConstruction();
+    void rowCaptionsStandBesideTheirRows_data();
+    void rowCaptionsStandBesideTheirRows();
     void reachableControls();
     void hiddenControls();
     void outOfViewControlsTakeNoFocus();
@@ -175,8 +180,6 @@ void TestConstruction::windowStateAfterConstruction()
         QVERIFY2(!control<QAbstractButton>(*window, name)->isChecked(), name);
 
     // Moved by the construction.
-    QCOMPARE(control(*window, "eqs_label_freq")->geometry(), QRect(5, 33, 24, 12));
-    QCOMPARE(control(*window, "eqs_label_q")->geometry(), QRect(5, 16, 24, 12));
     QCOMPARE(control(*window, "eqsParams_widget_ais")->parentWidget()->objectName(),
              QStringLiteral("main_widget_eqParams"));
     QCOMPARE(control(*window, "eqsParams_widget_deqParams")->geometry(), QRect(748, 175, 364, 217));
@@ -192,6 +195,41 @@ void TestConstruction::windowStateAfterConstruction()
     for (const char *name : {"label_3", "label_4", "label_5", "title_label_emptyUSB", "eqParams_label_pass",
                              "eqParam_label_eqpass", "eqParams_label_ch1", "ais_label_a2"})
         QVERIFY2(control(*window, name)->testAttribute(Qt::WA_TransparentForMouseEvents), name);
+}
+
+void TestConstruction::rowCaptionsStandBesideTheirRows_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("row"); // 0 Q, 1 gain, 2 frequency
+    QTest::newRow("Q") << "eqs_label_q" << 0;
+    QTest::newRow("gain") << "eqs_label_gain" << 1;
+    QTest::newRow("frequency") << "eqs_label_freq" << 2;
+}
+
+// A caption names the edits level with it in every band editor: "频率" once
+// stood beside the gains and "增益" beside the frequencies.
+void TestConstruction::rowCaptionsStandBesideTheirRows()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, row);
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *band = control<MZCombinationWidgetEQParams>(*window, "eq1");
+    QVERIFY(band);
+    const QList<QWidget *> edits{band->getQEdit(), band->getGainEdit(), band->getFreqEdit()};
+    QWidget *label = window->findChild<QWidget *>(caption);
+    const int labelCentre = label->mapTo(window.get(), label->rect().center()).y();
+    int nearest = -1;
+    int nearestDistance = INT_MAX;
+    for (int i = 0; i < edits.size(); ++i) {
+        const int distance = qAbs(edits[i]->mapTo(window.get(), edits[i]->rect().center()).y() - labelCentre);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = i;
+        }
+    }
+    QCOMPARE(nearest, row);
 }
 
 void TestConstruction::reachableControls()
