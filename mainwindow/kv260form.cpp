@@ -9,6 +9,7 @@
 #include "graphicseqpoint.h"
 #include "mzdeviceattribute.h"
 #include "mzbuttongroup.h"
+#include "mzfocusswitchmatrix.h"
 #include "mzstatevalue.h"
 #include "mzvirtualdevicekv260.h"
 #include "ui_kv260form.h"
@@ -114,7 +115,8 @@ KV260Form::KV260Form(QWidget *parent)
     // 28.
     connect(ui->title_btn_connect, &QPushButton::clicked, this, &KV260Form::mConnectWidgetDeal);
     connect(ui->title_btn_disconnect, &QPushButton::clicked, this, &KV260Form::mConnectWidgetDeal);
-    // 29. later: the delay-unit group -> mDealDelayUint.
+    // 29.
+    connect(&m_delayUnitGroup, qOverload<QAbstractButton *, bool>(&QButtonGroup::buttonToggled), this, &KV260Form::mDealDelayUint);
     // 30.
     ui->eqParams_btn_m1->setParent(ui->main_widget_eqParams);
     ui->eqParams_label_m1->setParent(ui->main_widget_eqParams);
@@ -214,7 +216,8 @@ KV260Form::KV260Form(QWidget *parent)
     connect(m_highPassPoint, &GraphicsEQPoint::mValueChangedFreq, this, &KV260Form::mDealHPF);
     //     later: device signals
     //     (mDeviceType, emitted once here), the link-mode combo, dialogs, menus.
-    // 50. later: the focus matrices.
+    // 50.
+    setupFocusMatrices();
     // 51.
     syncTotalWithChannels();
     // 52.

@@ -17,9 +17,12 @@
 class GraphicsEQPoint;
 class MZButtonGroup;
 class MZExeResult;
+class MZFocusSwitchMatrix;
 class MZVirtualDeviceKV260;
 class MZWidgetSynchronizerRadioButton;
+class QAbstractButton;
 class QCloseEvent;
+class QKeyEvent;
 class QRadioButton;
 
 namespace Ui {
@@ -198,4 +201,29 @@ private:
     QMessageBox m_unknownDeviceNotice;
     std::unique_ptr<QMessageBox> m_timeoutNotice; // the last time-out's
     // ---- end of connection/
+
+    // ---- keyboard/: the arrow keys walk the value edits. Left and Right go
+    // ---- along the EQ matrix (bands, filters, volume, gains) and the delay
+    // ---- matrix, chained into one ring; Ctrl+Up and Ctrl+Down change row.
+public:
+    MZFocusSwitchMatrix *eqFocusMatrix() const { return m_eqFocusMatrix.get(); }
+    MZFocusSwitchMatrix *delayFocusMatrix() const { return m_delayFocusMatrix.get(); }
+    // An arrow key pressed in one of the window's widgets: true when a
+    // matrix used it up.
+    bool mDealFocusKey(const QKeyEvent *event);
+
+private slots:
+    // A unit button was toggled: the delay panel and its matrix show that unit.
+    void mDealDelayUint(QAbstractButton *pab, bool bChecked);
+
+private:
+    void setupFocusMatrices();
+    // Rows 0 to 2 of the delay matrix, or all four rows, from the edits shown.
+    void fillDelayFocusMatrix(bool withExtraRow);
+
+    std::unique_ptr<MZFocusSwitchMatrix> m_eqFocusMatrix;
+    std::unique_ptr<MZFocusSwitchMatrix> m_delayFocusMatrix;
+    // Feeds the keys of the window's widgets to the matrices; gone before them.
+    std::unique_ptr<QObject> m_focusKeyFilter;
+    // ---- end of keyboard/
 };

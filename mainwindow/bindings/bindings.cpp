@@ -291,7 +291,8 @@ void KV260Form::mDealDaleyUintLoadWidget(int nID)
 {
     if (QAbstractButton *b = m_delayUnitGroup.button(nID))
         b->setChecked(true);
-    // The delay focus matrix follows with the keyboard focus work.
+    // Checking ran the unit switch; the extra row follows the edits shown too.
+    fillDelayFocusMatrix(true);
 }
 
 void KV260Form::mDealCurrentMode(int)
