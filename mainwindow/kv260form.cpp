@@ -196,7 +196,8 @@ KV260Form::KV260Form(QWidget *parent)
     // 46. Every control bound to its attribute, both ways.
     bindWidgetsToDevice();
     bindDeviceToWidgets();
-    // 47. later: the joint lists.
+    // 47. The joint lists, disconnected until a combo leaves "关".
+    buildJointSyncLists();
     // 48. later: the tab order.
     // 49. The listener regulator's speakers set the delays FL, RL, RR, FR.
     MZLineEdit *const delayEdits[4] = {sc->getEditFL(), sc->getEditRL(), sc->getEditRR(), sc->getEditFR()};
@@ -214,8 +215,12 @@ KV260Form::KV260Form(QWidget *parent)
     connect(m_deqPointGroup.get(), &MZButtonGroup::mStateChanged, this, &KV260Form::mDealDEQEQPointStateChanged);
     connect(m_lowPassPoint, &GraphicsEQPoint::mValueChangedFreq, this, &KV260Form::mDealLPF);
     connect(m_highPassPoint, &GraphicsEQPoint::mValueChangedFreq, this, &KV260Form::mDealHPF);
+    //     The left/right link reported by the amplifier, the link-mode combo.
+    connect(m_device.get(), &MZVirtualDeviceKV260::mOnLRLink, this, &KV260Form::mDealOnLRLink);
+    connect(ui->main_combo_link, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &KV260Form::mDealLinkMode);
     //     later: device signals
-    //     (mDeviceType, emitted once here), the link-mode combo, dialogs, menus.
+    //     (mDeviceType, emitted once here), dialogs, menus.
     // 50.
     setupFocusMatrices();
     // 51.
@@ -232,7 +237,7 @@ KV260Form::KV260Form(QWidget *parent)
     ui->main_checkbox_ms->setChecked(true);
     ui->eqParams_checkbox_pass->setChecked(true);
     // 54. The factory scene is built in: failing to load it is a fault of the program.
-    if (!m_device->loadSceneFile(QLatin1String(FactoryScenePath))) {
+    if (!decodeWithLinksSuspended([this] { return m_device->loadSceneFile(QLatin1String(FactoryScenePath)); })) {
         m_factorySceneFailed = true;
         qCritical("The built-in factory scene %s could not be loaded", FactoryScenePath);
     }

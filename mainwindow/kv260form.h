@@ -23,6 +23,7 @@ class MZWidgetSynchronizerRadioButton;
 class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
+struct FreeJointRelations;
 class QRadioButton;
 
 namespace Ui {
@@ -141,7 +142,6 @@ private slots:
     void mDealCurrentMode(int nValue);
     void mDealDaleyUintLoadWidget(int nID);
     void mChRountingChanged(int nValue);
-    void mDealFreeLinkChanged(FreeLinkBit8Channel r);
     // The level combo's items in the installed language (the language
     // switch); the change of items is not a choice of the user, so its
     // binding is cut meanwhile.
@@ -226,4 +226,35 @@ private:
     // Feeds the keys of the window's widgets to the matrices; gone before them.
     std::unique_ptr<QObject> m_focusKeyFilter;
     // ---- end of keyboard/
+    // ---- channel links (links/) -------------------------------------------
+public:
+    // Runs an offline decode of a scene (file or preset) with the link groups
+    // cut, so every channel keeps its own decoded values; returns its result.
+    bool decodeWithLinksSuspended(const std::function<bool()> &decode);
+
+private slots:
+    void mDealFreeLinkChanged(FreeLinkBit8Channel r);
+    void mDealFreeLinkChanged(FreeJointRelations *r);
+    void mDealLinkMode(int nMode);
+    void on_main_checkbox_lrLink_toggled(bool checked);
+    void mDealOnLRLink(bool bLRLink);
+    void on_main_combo_jaOverall1_currentIndexChanged(int index);
+    void on_main_combo_jaOverall2_currentIndexChanged(int index);
+    void on_main_combo_jaOverall3_currentIndexChanged(int index);
+    void on_main_combo_jaOverall4_currentIndexChanged(int index);
+
+private:
+    void buildJointSyncLists();
+    void buildLinkSyncGroup(const int *channels, int count);
+    // One group over the channels (0-based, the first is the reference):
+    // 33 "CHTotal" points, the strip's gain, the EQ pass.
+    void appendLinkGroup(MZWSSList &list, const int *channels, int count);
+    void jointAdjustChanged(int n, int index);
+
+    // CH1/2, CH3/4, CH5/6 and CH1-4, switched by the joint-adjustment combos.
+    MZWSSList m_jointLists[4];
+    // One group per channel 1 to 6, rebuilt from the free-link masks.
+    MZWSSList m_freeLinkList;
+    bool m_linksSuspended = false;
+    // ---- end of channel links
 };

@@ -299,8 +299,3 @@ void KV260Form::mDealCurrentMode(int)
 {
     // Still to come with the preset menu: checking the preset entry of the mode.
 }
-
-void KV260Form::mDealFreeLinkChanged(FreeLinkBit8Channel)
-{
-    // Still to come with the channel links: the link synchronizers and the strips' link flags.
-}
