@@ -130,8 +130,10 @@ void KV260Form::passResultToDialogs(MZExeResult *r)
             qDebug() << "preset name" << i + 1 << bytes;
             texts << GetCorrectUnicode(bytes);
         }
-        m_saveNameDialog->setNameLst(texts);
-        m_callNameDialog->setNameLst(texts);
+        if (m_saveNameDialog && m_callNameDialog) {
+            m_saveNameDialog->setNameLst(texts);
+            m_callNameDialog->setNameLst(texts);
+        }
     }
     m_firmwareDialog.mDealResult(r);
 }
