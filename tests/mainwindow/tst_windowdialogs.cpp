@@ -148,6 +148,7 @@ void TestWindowDialogs::firmwareDialogHearsDeviceChangesFirst()
     rig.plug(1);
     rig.unplug(1);
     qInstallMessageHandler(previous);
+
     const int arrived = g_lines.indexOf(QStringLiteral("in 8888 1234"));
     const int rescanIn = g_lines.indexOf(QStringLiteral("USB IN"));
     const int removed = g_lines.indexOf(QStringLiteral("out 8888 1234"));
@@ -188,5 +189,13 @@ void TestWindowDialogs::resultsReachFirmwareDialogAndArmedUpdateStopsAutoConnect
         QCOMPARE(rig.linkState(), int(LinkState_Disconnected));
 }
 
-QTEST_MAIN(TestWindowDialogs)
+// The suite silences debug output; the order test listens to it, and the
+// rules from the environment are read when the application starts.
+int main(int argc, char **argv)
+{
+    qputenv("QT_LOGGING_RULES", "default.debug=true");
+    QApplication app(argc, argv);
+    TestWindowDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_windowdialogs.moc"
