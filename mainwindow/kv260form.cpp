@@ -22,7 +22,7 @@ const char *const KV260Form::FactoryScenePath = ":/Res_KV510/default.sce";
 KV260Form::KV260Form(QWidget *parent)
     : MZWidget(parent)
 {
-    // 1. Members are in place; none has a Qt parent.
+    // 1. Members are in place; none has a Qt parent, the dialogs neither.
     // 2. later: load the English catalogue (not installed).
     // 3. later: the six menus.
     // 4. The form. Its sheet cascades to every control, so it must be set
@@ -41,7 +41,8 @@ KV260Form::KV260Form(QWidget *parent)
     ui->eqs_label_freq->setGeometry(5, 50, 24, 12);
     // 7.
     setupAutoConnect();
-    // 8. later: the software-version text.
+    // 8.
+    m_softwareVersionBox.textLabel()->setText(QLatin1String(SoftwareVersion));
     // 9.
     setTransparentForMouse({ui->main_label_resetOutput, ui->main_label_outputJA, ui->eqParams_label_pass,
                             ui->eqParams_label_reset, ui->title_label_mode, ui->label_12});
@@ -59,7 +60,8 @@ KV260Form::KV260Form(QWidget *parent)
     // 13.
     ui->main_widget_LFilter->getFreqEdit()->setSpecialValueText(20600, QStringLiteral("OFF"));
     // 14. The base style was taken right after the form was built.
-    // 15. later: ranges and titles of the four parameter dialogs.
+    // 15.
+    setupSystemParamDialogs();
     // 16.
     m_sourceGroup.addButton(ui->title_rbtn_hs, 0);
     m_sourceGroup.addButton(ui->title_rbtn_ls, 1);
@@ -81,11 +83,15 @@ KV260Form::KV260Form(QWidget *parent)
         m_dotSync[k]->addWidget(strips[k]->getChannelButton());
         m_dotSync[k]->ensureConnected();
     }
-    // 19. later: the unit of the fourth parameter dialog.
+    // 19.
+    m_systemParam[3].setUnitText(QStringLiteral("%"));
     // 20. The device model.
     m_device = std::make_unique<MZVirtualDeviceKV260>();
-    //     later: the routing and noise-gate dialogs receive the device.
-    // 21. later: texts of the factory-reset dialog.
+    //     Before the factory scene is loaded, so the routing grid follows it.
+    m_routingDialog.setDevice(m_device.get());
+    m_noiseGateDialog.setDevice(m_device.get());
+    // 21.
+    setupResetDialogTexts();
     // 22. later: the menus' two action groups. The input-sensitivity radios exclude each other.
     auto *sensitivity = new QButtonGroup(this);
     for (QAbstractButton *b : QList<QAbstractButton *>{ui->ais_rbtn_0p775, ui->ais_rbtn_1, ui->ais_rbtn_1p4})
@@ -182,8 +188,9 @@ KV260Form::KV260Form(QWidget *parent)
     setTransparentForMouse(bandTypeLabels);
     hideAll(bandTypeLabels);
     hideAll({ui->eqs_rbtn_lsL, ui->eqs_rbtn_peqL, ui->eqs_rbtn_lsH, ui->eqs_rbtn_peqH, ui->main_label_line9});
-    // 41. later: the menus' entries (the firmware dialog receives the device),
+    // 41. later: the menus' entries,
     //     title_btn_option gets the option menu, title_btn_scenes the scenes menu.
+    m_firmwareDialog.setDevice(m_device.get());
     // 42. The dynamic-EQ containers move onto the EQ page, hidden.
     ui->eqsParams_widget_ais->setParent(ui->main_widget_eqParams);
     ui->eqsParams_widget_ais->setGeometry(748, 7, 364, 159);
@@ -192,9 +199,13 @@ KV260Form::KV260Form(QWidget *parent)
     ui->eqsParams_widget_deqParams->setGeometry(748, 175, 364, 217);
     ui->eqsParams_widget_deqParams->hide();
     ui->main_label_lineH->hide();
-    // 43-45. later: the save and call name dialogs, and their link to the mode attribute.
-    // 46. Every control bound to its attribute, both ways.
+    // 43-45. The save and call name dialogs, and their link to the mode attribute.
+    setupNameDialogs();
+    // 46. Every control bound to its attribute, both ways; the dialogs hear
+    //     of a preset change before the window.
     bindWidgetsToDevice();
+    bindDialogsToDevice();
+    bindDeviceToDialogs();
     bindDeviceToWidgets();
     // 47. The joint lists, disconnected until a combo leaves "关".
     buildJointSyncLists();
@@ -220,7 +231,8 @@ KV260Form::KV260Form(QWidget *parent)
     connect(ui->main_combo_link, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &KV260Form::mDealLinkMode);
     //     later: device signals
-    //     (mDeviceType, emitted once here), dialogs, menus.
+    //     (mDeviceType, emitted once here), menus.
+    connectDialogs();
     // 50.
     setupFocusMatrices();
     // 51.
@@ -264,7 +276,8 @@ KV260Form::KV260Form(QWidget *parent)
         {tr("关"), tr("以前左为基准"), tr("以前右为基准"), tr("以后左为基准"), tr("以后右为基准")});
     ui->title_combo_ReleaseTime->addItems({QStringLiteral("2Atk"), QStringLiteral("4Atk"), QStringLiteral("6Atk"),
                                            QStringLiteral("8Atk"), QStringLiteral("16Atk")});
-    // 61. later: texts of the save dialog.
+    // 61. The load dialog keeps its form's texts.
+    m_saveDialog.setTexts(tr("保存"), tr("保存为内置音效:"), tr("保存电脑文件:"), tr("导出"));
     // 62.
     ui->title_edit_LimitingLevel->setRange(-30, 6);
     ui->title_edit_ResponseTime->setRange(0.3f, 100);

@@ -1,9 +1,19 @@
 #pragma once
 
+#include "combinedfrequencydialog.h"
+#include "dialogmode.h"
+#include "dlgbridge.h"
+#include "firewareupdateform.h"
+#include "formnoisegatethreshold.h"
+#include "formversion.h"
+#include "freelinkdialog.h"
 #include "hidbackend.h"
 #include "kv260style.h"
 #include "mzwidget.h"
 #include "mzstatevalue.h"
+#include "mzsaveloaddialog.h"
+#include "reseteqdialog.h"
+#include "systemparam.h"
 #include "valuetypes.h"
 
 #include <QButtonGroup>
@@ -171,6 +181,61 @@ private:
     // are applied once, after all of them show the new channel.
     bool m_rebindingChannel = false;
     // ---- end of EQ page and control bindings -------------------------------
+
+    // ---- dialogs/: the dialogs the window keeps for its whole life ---------
+public:
+    // The software's own version, shown by its version box.
+    static const char *const SoftwareVersion;
+
+    FirewareUpdateForm &firmwareDialog() { return m_firmwareDialog; }
+    DLGBridge &bridgeDialog() { return m_bridgeDialog; }
+    ResetEQDialog &resetDialog() { return m_resetDialog; }
+    // 0 high-level gain, 1 Bluetooth gain, 2 USB-audio gain, 3 action on a high-priority source.
+    SystemParam &systemParamDialog(int i) { return m_systemParam[i]; }
+    FormNoiseGateThreshold &noiseGateDialog() { return m_noiseGateDialog; }
+    FormVersion &firmwareVersionBox() { return m_firmwareVersionBox; }
+    FormVersion &softwareVersionBox() { return m_softwareVersionBox; }
+    CombinedFrequencyDialog &routingDialog() { return m_routingDialog; }
+    MZSaveLoadDialog &saveDialog() { return m_saveDialog; }
+    MZSaveLoadDialog &loadDialog() { return m_loadDialog; }
+    DialogMode *saveNameDialog() const { return m_saveNameDialog.get(); }
+    DialogMode *callNameDialog() const { return m_callNameDialog.get(); }
+    FreeLinkDialog &freeLinkDialog() { return m_freeLinkDialog; }
+
+public slots:
+    // Preset names come from the amplifier GBK-coded.
+    QString GetCorrectUnicode(QByteArray ba);
+
+private slots:
+    // The help button of the dynamic-EQ panel.
+    void on_ais_btn_question_clicked();
+
+private:
+    // Construction, at the steps their controls and the device are ready.
+    void setupSystemParamDialogs();
+    void setupResetDialogTexts();
+    void setupNameDialogs();
+    void bindDialogsToDevice();
+    void bindDeviceToDialogs();
+    void connectDialogs();
+    // A result of the device, after the window's own handling.
+    void passResultToDialogs(MZExeResult *r);
+
+    FirewareUpdateForm m_firmwareDialog;
+    DLGBridge m_bridgeDialog;
+    ResetEQDialog m_resetDialog;
+    SystemParam m_systemParam[4];
+    FormNoiseGateThreshold m_noiseGateDialog;
+    FormVersion m_firmwareVersionBox;
+    FormVersion m_softwareVersionBox;
+    CombinedFrequencyDialog m_routingDialog;
+    MZSaveLoadDialog m_saveDialog;
+    MZSaveLoadDialog m_loadDialog;
+    std::unique_ptr<DialogMode> m_saveNameDialog;
+    std::unique_ptr<DialogMode> m_callNameDialog;
+    int m_currentMode = 1;
+    FreeLinkDialog m_freeLinkDialog;
+    // ---- end of dialogs/
 
     KV260Style m_style;
     Ui::KV260Form *ui = nullptr;

@@ -7,6 +7,7 @@
 
 #include "attributecatalogue.h"
 #include "devicemonitor.h"
+#include "firmwaretransfer.h"
 #include "intervals.h"
 #include "mzdeviceattribute.h"
 #include "mzvirtualdevicekv260.h"
@@ -47,7 +48,12 @@ void KV260Form::on_title_btn_flush_clicked()
     // A rescan keeps the amplifier in use: the open link is never touched,
     // and the choice stays while its interface is still listed.
     const QString chosen = m_device->hid()->selectedInterface().path;
-    m_deviceInterfaces = m_device->hid()->findDevices(kAmplifierVendor, kAmplifierProduct);
+    // The boot loader carries the amplifier's ids; it is the firmware
+    // dialog's, never a choice of the window.
+    m_deviceInterfaces.clear();
+    for (const kvplatform::HidInterfaceInfo &info : m_device->hid()->findDevices(kAmplifierVendor, kAmplifierProduct))
+        if (!(info.usagePage == kvfirmware::BootLoaderUsagePage && info.usage == kvfirmware::BootLoaderUsage))
+            m_deviceInterfaces << info;
     const int n = m_deviceInterfaces.size();
     int keep = 0;
     for (int i = 0; i < n; ++i)
@@ -76,6 +82,10 @@ void KV260Form::on_title_btn_flush_clicked()
     qDebug("USB IN");
     if (m_autoConnect)
         return; // armed once per appearance
+    // During a firmware update the amplifier leaves and comes back as the
+    // boot loader and again as itself: the firmware dialog does the talking.
+    if (m_firmwareDialog.isUpdateActive())
+        return;
     qDebug("USB IN CONNECT");
     m_autoConnect = true;
     // Give the amplifier a moment after it appeared, then press connect a
@@ -92,7 +102,8 @@ void KV260Form::on_comboBox_currentIndexChanged(int index)
 void KV260Form::slot_Connect()
 {
     m_autoConnectTimer.stop();
-    if (m_deviceInterfaces.isEmpty() || m_device->linkState() != LinkState_Disconnected)
+    if (m_deviceInterfaces.isEmpty() || m_device->linkState() != LinkState_Disconnected
+        || m_firmwareDialog.isUpdateActive())
         return;
     if (m_timeoutNotice)
         m_timeoutNotice->hide();
@@ -167,8 +178,10 @@ void KV260Form::mDeviceDealResult(MZExeResult *r)
         }
         if (id == AttributeID_KV260_FirmwareVersion && r->result() == ExeResult_UnknownDevice)
             showUnknownDeviceNotice();
-        // later: the preset names to the name dialogs, the result to the firmware dialog.
     }
+    // A time-out goes to the dialogs too: the firmware dialog waiting for a
+    // disconnect must learn that none came, or it would wait for ever.
+    passResultToDialogs(r);
     delete r;
 }
 
@@ -182,14 +195,14 @@ void KV260Form::hidRemove()
     emit ui->title_btn_flush->clicked(true);
 }
 
-void KV260Form::firmwareDeviceArrived(quint16, quint16, const QString &)
+void KV260Form::firmwareDeviceArrived(quint16 vendorId, quint16 productId, const QString &path)
 {
-    // later: the firmware dialog's deviceArrived.
+    m_firmwareDialog.deviceArrived(vendorId, productId, path);
 }
 
-void KV260Form::firmwareDeviceRemoved(quint16, quint16, const QString &)
+void KV260Form::firmwareDeviceRemoved(quint16 vendorId, quint16 productId, const QString &path)
 {
-    // later: the firmware dialog's deviceRemoved.
+    m_firmwareDialog.deviceRemoved(vendorId, productId, path);
 }
 
 void KV260Form::setupAutoConnect()
