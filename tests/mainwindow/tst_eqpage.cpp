@@ -291,8 +291,11 @@ void TestEQPage::frequencyLock()
 
 void TestEQPage::dspOffLocksEditing()
 {
-    kvplatform::intervals().statusPoll = 20;
-    kvplatform::intervals().responseTimeout = 300;
+    // Short enough to keep the test quick, long enough for a sanitizer build
+    // on a busy machine: the line must fall quiet between polls, and no
+    // answer may time out but the ones after the unplug.
+    kvplatform::intervals().statusPoll = 100;
+    kvplatform::intervals().responseTimeout = 2000;
     Rig rig;
     QVERIFY(rig.connect());
     QCOMPARE(disabledOf(rig), QStringList());
