@@ -51,6 +51,26 @@ inline QString describeRequest(const MZRequest *request)
         .arg(QString::fromLatin1(kv->payload().toHex()));
 }
 
+// Nothing queued or in flight.
+inline bool lineIdle(const CommunicationRule *rule)
+{
+    return !rule->requestInFlight() && rule->queuedRequests().isEmpty();
+}
+
+// Nothing queued or in flight but status polls.
+inline bool lineQuiet(const CommunicationRule *rule)
+{
+    QList<const MZRequest *> pending;
+    for (const MZRequest *r : rule->queuedRequests())
+        pending << r;
+    if (rule->requestInFlight())
+        pending << rule->requestInFlight();
+    for (const MZRequest *r : pending)
+        if (describeRequest(r) != QLatin1String("R0.21:"))
+            return false;
+    return true;
+}
+
 // Keeps every request it is handed, in order; sends nothing.
 class RecordingRule : public CommunicationRule
 {

@@ -64,25 +64,9 @@ struct Rig
     }
     ~Rig() { device.reset(); } // before the backend it holds a handle of
 
-    bool idle() const
-    {
-        const CommunicationRule *rule = device->communicationRule();
-        return !rule->requestInFlight() && rule->queuedRequests().isEmpty();
-    }
+    bool idle() const { return lineIdle(device->communicationRule()); }
     // Nothing on the line but status polls.
-    bool quiet() const
-    {
-        const CommunicationRule *rule = device->communicationRule();
-        QList<const MZRequest *> pending;
-        for (const MZRequest *r : rule->queuedRequests())
-            pending << r;
-        if (rule->requestInFlight())
-            pending << rule->requestInFlight();
-        for (const MZRequest *r : pending)
-            if (describeRequest(r) != QLatin1String("R0.21:"))
-                return false;
-        return true;
-    }
+    bool quiet() const { return lineQuiet(device->communicationRule()); }
     bool settle() { return waitFor([this] { return idle(); }); }
     // Connects and waits until the records are read.
     bool connect()

@@ -62,24 +62,8 @@ struct Rig
         return w;
     }
 
-    bool idle() const
-    {
-        const CommunicationRule *rule = device()->communicationRule();
-        return !rule->requestInFlight() && rule->queuedRequests().isEmpty();
-    }
-    bool quiet() const
-    {
-        const CommunicationRule *rule = device()->communicationRule();
-        QList<const MZRequest *> pending;
-        for (const MZRequest *r : rule->queuedRequests())
-            pending << r;
-        if (rule->requestInFlight())
-            pending << rule->requestInFlight();
-        for (const MZRequest *r : pending)
-            if (describeRequest(r) != QLatin1String("R0.21:"))
-                return false;
-        return true;
-    }
+    bool idle() const { return lineIdle(device()->communicationRule()); }
+    bool quiet() const { return lineQuiet(device()->communicationRule()); }
     bool settle() { return waitFor([this] { return quiet(); }); }
     // Connects with the connect button and waits until the records are read.
     bool connect()
