@@ -183,6 +183,14 @@ struct Rig
                 out << f;
         return out;
     }
+    // The frames without the status polls: the poll timer runs from the
+    // connect on, so on a busy machine a poll may fall between the reads.
+    QStringList wireWithoutPolls(int n = 1) const
+    {
+        QStringList out = wire(n);
+        out.removeAll(QStringLiteral("R0.21:"));
+        return out;
+    }
     int connects(int n = 1) const { return wire(n).count(QStringLiteral("W0.3:11")); }
 
     // Connected, every record read, and polled at least once.

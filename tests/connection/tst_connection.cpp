@@ -156,10 +156,10 @@ void TestConnection::plugInConnectsByItself()
     QCOMPARE(rig.titleState(), QStringLiteral("idle"));
     QVERIFY(waitFor([&] { return rig.wire(1).count(QStringLiteral("R0.21:")) >= 3; }));
 
-    const QStringList wire = rig.wire(1);
+    const QStringList wire = rig.wireWithoutPolls(1);
     QCOMPARE(wire.mid(0, kConnectFrames.size()), kConnectFrames);
     for (const QString &f : wire.mid(kConnectFrames.size()))
-        QVERIFY2(f == QLatin1String("R0.21:") || f == QLatin1String("W0.3:66"), qPrintable(f));
+        QVERIFY2(f == QLatin1String("W0.3:66"), qPrintable(f));
     const QList<simamp::ReceivedFrame> polls = rig.amps[0].log(0, 21);
     for (int i = 1; i < polls.size(); ++i)
         QVERIFY2(polls.at(i).timeMs - polls.at(i - 1).timeMs >= kvplatform::intervals().statusPoll - 20,
@@ -273,7 +273,7 @@ void TestConnection::unplugWhileConnectedThenPlugInAgain()
     // Plugged in again: connected again, by itself, and the notice goes.
     rig.plug(1);
     QVERIFY(waitFor([&] { return rig.connectedAndPolled(1); }));
-    QCOMPARE(rig.wire(1).mid(0, kConnectFrames.size()), kConnectFrames);
+    QCOMPARE(rig.wireWithoutPolls(1).mid(0, kConnectFrames.size()), kConnectFrames);
     QCOMPARE(rig.connects(1), 1);
     QCOMPARE(rig.titleState(), QStringLiteral("connected"));
     QVERIFY(notices(kTimeOutText).isEmpty());

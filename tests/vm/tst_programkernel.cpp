@@ -100,16 +100,20 @@ struct Rig
     int frames() const { return amp.log().size(); }
     int polls(int from) const { return wire(from).count(QStringLiteral("R0.21:")); }
 
-    // The frames from `from` on, keep-alives and polls left out after the
-    // connect sequence (they come when the timing says so).
-    QStringList connectSequence(int from) const { return wire(from).mid(0, kConnectFrames.size()); }
+    // The frames from `from` on without the status polls, which run from the
+    // connect on and may fall between the reads on a slow guest; keep-alives
+    // are left out after the connect sequence too (the timing decides them).
+    QStringList withoutPolls(int from) const
+    {
+        QStringList out = wire(from);
+        out.removeAll(QStringLiteral("R0.21:"));
+        return out;
+    }
+    QStringList connectSequence(int from) const { return withoutPolls(from).mid(0, kConnectFrames.size()); }
     QStringList afterConnect(int from) const
     {
-        QStringList out;
-        const QStringList all = wire(from).mid(kConnectFrames.size());
-        for (const QString &f : all)
-            if (f != QLatin1String("R0.21:") && f != QLatin1String("W0.3:66"))
-                out << f;
+        QStringList out = withoutPolls(from).mid(kConnectFrames.size());
+        out.removeAll(QStringLiteral("W0.3:66"));
         return out;
     }
     // What the program said and what the amplifier received, for a failure.
