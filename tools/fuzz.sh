@@ -21,7 +21,8 @@ if command -v ccache > /dev/null; then
     export CCACHE_BASEDIR=$root # hits across checkouts in other folders
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-    -DKV_FUZZ=ON -DKV_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
+    -DKV_FUZZ=ON -DKV_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    "${launcher[@]}" > /dev/null
 # Only the fuzzers and the libraries they link, not the test suite.
 cmake --build "$build" -j "$(nproc)" --target kv_fuzzers
 

@@ -92,7 +92,9 @@ test)
     ;;
 sanitize)
     install_packages "${TEST_PACKAGES[@]}"
-    build build-asan -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF
+    # -O1 and line tables only: what the sanitizers need for readable reports,
+    # at a fraction of the compile time of the full debug build.
+    build build-asan -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     run_tests build-asan
     ;;
 fuzz)
