@@ -342,5 +342,9 @@ private slots:
     void on_main_btn_delayReset_clicked();
     // links/: the free-link box of a channel opens the free-link dialog on it.
     void mDealFreelinkCheckBox(bool bToggled);
+
+private:
+    // CH6's strip is usable only while the DSP is on and CH6 is not bridged.
+    bool ch6StripUsable(bool bridged) const;
     // ---- end of system/
 };

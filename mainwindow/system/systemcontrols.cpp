@@ -39,6 +39,13 @@ FreeLinkBit8Channel withoutBridgedPair(FreeLinkBit8Channel masks)
 
 } // namespace
 
+bool KV260Form::ch6StripUsable(bool bridged) const
+{
+    // The DSP lock-out disables the strips too: lifting the bridge must not
+    // enable CH6 while the DSP is off, nor the DSP coming on while bridged.
+    return !bridged && m_device->attributeValue(AttributeID_KV260_SystemEQPass).toBool();
+}
+
 void KV260Form::mDealReset(bool bReset)
 {
     if (bReset)
@@ -50,7 +57,7 @@ void KV260Form::mDealBridge(bool bReset)
     MZDeviceAttribute *bridge = m_device->findAttribute(AttributeID_KV260_Bridge);
     MZFreeLinkWidget *row = ui->main_widget_freellink;
     row->setChannelEnabled(6, !bReset);
-    ui->main_widget_ch6->setEnabled(!bReset);
+    ui->main_widget_ch6->setEnabled(ch6StripUsable(bReset));
     if (!bReset) {
         bridge->mSetValue(false);
         return;

@@ -1,5 +1,7 @@
 #include "windowrig.h"
 
+#include "dialogtestsupport.h"
+
 #include "kvresources.h"
 
 #include "attributecatalogue.h"
@@ -16,15 +18,11 @@
 #include "mzradiobutton.h"
 #include "mzslider.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 // The lower half of the window and its title bar: main volume, delay units,
 // custom delay mode and reset, factory reset, the CH5/CH6 bridge, and the
@@ -66,23 +64,6 @@ void answer(QDialog &dialog, const char *button)
     b->click();
 }
 
-// Runs `open`, which execs a dialog, and ends that dialog with `button` once it is up.
-void whileModal(const std::function<void()> &open, const char *button, QString *seen = nullptr)
-{
-    QTimer::singleShot(0, [=] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (seen)
-            *seen = modal->objectName();
-        if (auto *b = modal->findChild<QPushButton *>(QLatin1String(button)))
-            b->click();
-        else if (auto *d = qobject_cast<QDialog *>(modal))
-            d->reject();
-    });
-    open();
-}
-
 } // namespace
 
 class TestControls : public QObject
@@ -105,6 +86,8 @@ private slots:
     void bridgeOnTakesThePairOutOfOtherGroups_data();
     void bridgeOnTakesThePairOutOfOtherGroups();
     void bridgeOffEnablesCh6Again();
+    void bridgeAndDspLockOutKeepCh6Disabled_data();
+    void bridgeAndDspLockOutKeepCh6Disabled();
     void bridgeReportedByTheAmplifier_data();
     void bridgeReportedByTheAmplifier();
     void configLock_data();
@@ -376,6 +359,32 @@ void TestControls::bridgeOffEnablesCh6Again()
     QCOMPARE(rig.wire(from), QStringList{frame(0, 40, QByteArray(1, '\0'))});
 }
 
+void TestControls::bridgeAndDspLockOutKeepCh6Disabled_data()
+{
+    // Steps: "bridge on/off" as the amplifier reports it, "dsp on/off" likewise.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("usable");
+
+    QTest::newRow("DSP comes on while bridged") << QStringList{"bridge on", "dsp off", "dsp on"} << false;
+    QTest::newRow("bridge lifted while the DSP is off") << QStringList{"dsp off", "bridge on", "bridge off"} << false;
+    QTest::newRow("both lifted") << QStringList{"dsp off", "bridge on", "dsp on", "bridge off"} << true;
+}
+
+void TestControls::bridgeAndDspLockOutKeepCh6Disabled()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, usable);
+    Rig rig;
+    for (const QString &step : steps) {
+        const bool on = step.endsWith(QLatin1String(" on"));
+        const quint16 id = step.startsWith(QLatin1String("dsp")) ? AttributeID_KV260_SystemEQPass
+                                                                 : AttributeID_KV260_Bridge;
+        rig.device()->findAttribute(id)->mSetValue(on);
+    }
+    QCOMPARE(strip(rig, 6)->isEnabled(), usable);
+    QVERIFY(strip(rig, 5)->isEnabled() == rig.value(AttributeID_KV260_SystemEQPass).toBool());
+}
+
 void TestControls::bridgeReportedByTheAmplifier_data()
 {
     QTest::addColumn<bool>("bridged");
@@ -492,10 +501,11 @@ void TestControls::routingButtonRunsTheRoutingDialog()
 {
     Rig rig;
     rig.window->show();
-    QString seen;
-    whileModal([&] { rig.find<QAbstractButton>("title_btn_rounting")->click(); }, "title_btn_close", &seen);
-    QCOMPARE(seen, rig.window->routingDialog().objectName());
-    QVERIFY(!seen.isEmpty());
+    ModalDriver driver;
+    driver.click("CombinedFrequencyDialog", "title_btn_close");
+    driver.start();
+    rig.find<QAbstractButton>("title_btn_rounting")->click();
+    QVERIFY2(driver.finished(), qPrintable(driver.failure()));
     QVERIFY(rig.window->routingDialog().isHidden());
 }
 
@@ -520,12 +530,13 @@ void TestControls::freeLinkBoxes()
     rig.device()->findAttribute(AttributeID_KV260_FreeLink)->mSetValue(masksOf("0302040810204080"));
     auto *box = rig.find<QCheckBox>(qPrintable(QStringLiteral("main_checkbox_linkch%1").arg(channel)));
     box->setChecked(!check);
-    QString seen;
-    if (check)
-        whileModal([&] { box->click(); }, "main_btn_cancel", &seen);
-    else
-        box->click();
-    QCOMPARE(seen.isEmpty(), !check);
+    ModalDriver driver;
+    if (check) {
+        driver.click("FreeLinkDialog", "main_btn_cancel");
+        driver.start();
+    }
+    box->click();
+    QVERIFY2(driver.finished(), qPrintable(driver.failure()));
     QVERIFY(!box->isChecked());
     QCOMPARE(hexOf(rig.value(AttributeID_KV260_FreeLink).value<FreeLinkBit8Channel>()), after);
 }
