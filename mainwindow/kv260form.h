@@ -342,6 +342,10 @@ private slots:
     void on_main_btn_delayReset_clicked();
     // links/: the free-link box of a channel opens the free-link dialog on it.
     void mDealFreelinkCheckBox(bool bToggled);
+    // The captions that follow the custom delay mode, the source lock and
+    // the sound mode, set anew from those states: the form's retranslation
+    // puts back its own texts, which match only one state each.
+    void retranslateControlTexts();
 
 private:
     // CH6's strip is usable only while the DSP is on and CH6 is not bridged.

@@ -97,6 +97,13 @@ void KV260Form::on_main_checkbox_configLock_toggled(bool checked)
     ui->label_5->setText(checked ? tr("配置开锁") : tr("配置关锁"));
 }
 
+void KV260Form::retranslateControlTexts()
+{
+    ui->label_3->setText(ui->main_checkbox_delayCustomMode->isChecked() ? tr("延时扬声器") : tr("延时自定义"));
+    ui->label_5->setText(ui->main_checkbox_configLock->isChecked() ? tr("配置开锁") : tr("配置关锁"));
+    ui->title_label_mode->setText(ui->title_ck_mode->isChecked() ? tr("混音模式") : tr("切换模式"));
+}
+
 void KV260Form::on_title_btn_rounting_clicked()
 {
     m_routingDialog.exec();

@@ -98,6 +98,8 @@ private slots:
     void soundMode();
     void playSource_data();
     void playSource();
+    void captionsFollowTheStatesAfterARetranslation_data();
+    void captionsFollowTheStatesAfterARetranslation();
     void routingButtonRunsTheRoutingDialog();
     void freeLinkBoxes_data();
     void freeLinkBoxes();
@@ -495,6 +497,31 @@ void TestControls::playSource()
     emit rig.device()->mPlaySourceTypeChanged(source);
     QCOMPARE(rig.find<QAbstractButton>("title_rbtn_hs")->isChecked(), high);
     QCOMPARE(rig.find<QAbstractButton>("title_rbtn_ls")->isChecked(), low);
+}
+
+void TestControls::captionsFollowTheStatesAfterARetranslation_data()
+{
+    QTest::addColumn<bool>("on"); // custom delay mode, source lock, mixing mode
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("all on") << true << QStringList{"延时扬声器", "配置开锁", "混音模式"};
+    QTest::newRow("all off") << false << QStringList{"延时自定义", "配置关锁", "切换模式"};
+}
+
+void TestControls::captionsFollowTheStatesAfterARetranslation()
+{
+    QFETCH(bool, on);
+    QFETCH(QStringList, captions);
+    Rig rig;
+    const char *const switches[3] = {"main_checkbox_delayCustomMode", "main_checkbox_configLock", "title_ck_mode"};
+    const char *const labels[3] = {"label_3", "label_5", "title_label_mode"};
+    for (int i = 0; i < 3; ++i) {
+        rig.find<QAbstractButton>(switches[i])->setChecked(on);
+        // What the form's own retranslation leaves: one fixed text each.
+        rig.find<QLabel>(labels[i])->setText(QStringLiteral("form text"));
+    }
+    QVERIFY(QMetaObject::invokeMethod(rig.window.get(), "retranslateControlTexts"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rig.find<QLabel>(labels[i])->text(), captions.at(i));
 }
 
 void TestControls::routingButtonRunsTheRoutingDialog()
