@@ -55,8 +55,10 @@ KV260Form::KV260Form(QWidget *parent)
     ui->eqParams_label_dspSwitch->hide();
     setTransparentForMouse({ui->eqParams_label_dspSwitch, ui->title_label_deq, ui->title_label_peq,
                             ui->ais_label_off});
-    // 12. later: title_ck_mode toggled -> mDealSoundModeChange, then run it once with false.
+    // 12. The switch mode is shown at once, whatever the box held before.
+    connect(ui->title_ck_mode, &QAbstractButton::toggled, this, &KV260Form::mDealSoundModeChange);
     ui->title_ck_mode->setChecked(false);
+    mDealSoundModeChange(false);
     // 13.
     ui->main_widget_LFilter->getFreqEdit()->setSpecialValueText(20600, QStringLiteral("OFF"));
     // 14. The base style was taken right after the form was built.
@@ -117,7 +119,8 @@ KV260Form::KV260Form(QWidget *parent)
     ui->mainVolume_vslider_mainVolume->setRange(-600, 60);
     ui->mainVolume_lineedit_gain->setRange(-60, 6);
     ui->mainVolume_lineedit_gain->setSpecialValueText(-60, tr("关闭"));
-    //     later: slider -> mDealMainValueBySlider, edit -> mDealMainValueByEdit.
+    connect(ui->mainVolume_vslider_mainVolume, &QSlider::valueChanged, this, &KV260Form::mDealMainValueBySlider);
+    connect(ui->mainVolume_lineedit_gain, &MZLineEdit::mValueChanged, this, &KV260Form::mDealMainValueByEdit);
     // 28.
     connect(ui->title_btn_connect, &QPushButton::clicked, this, &KV260Form::mConnectWidgetDeal);
     connect(ui->title_btn_disconnect, &QPushButton::clicked, this, &KV260Form::mConnectWidgetDeal);
@@ -230,8 +233,10 @@ KV260Form::KV260Form(QWidget *parent)
     connect(m_device.get(), &MZVirtualDeviceKV260::mOnLRLink, this, &KV260Form::mDealOnLRLink);
     connect(ui->main_combo_link, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &KV260Form::mDealLinkMode);
-    //     later: device signals
-    //     (mDeviceType, emitted once here), menus.
+    //     The device type, told once now: the model knows only the standard type.
+    connect(m_device.get(), &MZVirtualDeviceKV260::mDeviceType, this, &KV260Form::mDealDeviceTypeChanged);
+    emit m_device->mDeviceType(MZVirtualDeviceKV260::DeviceType_Standard);
+    //     later: menus.
     connectDialogs();
     // 50.
     setupFocusMatrices();
@@ -286,7 +291,12 @@ KV260Form::KV260Form(QWidget *parent)
         m_channelGroup.addButton(strip->getChannelButton(), -1);
     // 64. Hot-plug notices.
     watchDeviceChanges();
-    // 65. later: the free-link check boxes -> mDealFreelinkCheckBox.
+    // 65.
+    for (QAbstractButton *box : QList<QAbstractButton *>{
+             ui->main_checkbox_linkch1, ui->main_checkbox_linkch2, ui->main_checkbox_linkch3,
+             ui->main_checkbox_linkch4, ui->main_checkbox_linkch5, ui->main_checkbox_linkch6,
+             ui->main_checkbox_linkch7, ui->main_checkbox_linkch8})
+        connect(box, &QAbstractButton::clicked, this, &KV260Form::mDealFreelinkCheckBox);
     // 66.
     ui->main_checkbox_delayCustomMode->setChecked(true);
     ui->main_checkbox_delayCustomMode->setChecked(false);

@@ -12,6 +12,7 @@
 #include "mzwidget.h"
 #include "mzstatevalue.h"
 #include "mzsaveloaddialog.h"
+#include "mzvirtualdevicekv260.h"
 #include "reseteqdialog.h"
 #include "systemparam.h"
 #include "valuetypes.h"
@@ -322,4 +323,32 @@ private:
     MZWSSList m_freeLinkList;
     bool m_linksSuspended = false;
     // ---- end of channel links
+
+    // ---- system/ (and delay/): main volume, factory reset, CH5/CH6 bridge,
+    // ---- device type, sound mode, input-source lock, routing dialog; the
+    // ---- delay reset; the free-link boxes that open the free-link dialog.
+private slots:
+    // The slider counts tenths of a dB; the edit shows dB.
+    void mDealMainValueBySlider(int nValue);
+    void mDealMainValueByEdit(float fValue);
+    void mDealReset(bool bReset);
+    // The bridge dialog's "是": the links, the CH6 strip, the attribute.
+    void mDealBridge(bool bReset);
+    void mDealDeviceTypeChanged(MZVirtualDeviceKV260::DeviceType dt);
+    void mDealSoundModeChange(bool bChecked);
+    void on_main_checkbox_configLock_toggled(bool checked);
+    void on_title_btn_rounting_clicked();
+    // delay/: the six delays of the unit shown go to 0.
+    void on_main_btn_delayReset_clicked();
+    // links/: the free-link box of a channel opens the free-link dialog on it.
+    void mDealFreelinkCheckBox(bool bToggled);
+    // The captions that follow the custom delay mode, the source lock and
+    // the sound mode, set anew from those states: the form's retranslation
+    // puts back its own texts, which match only one state each.
+    void retranslateControlTexts();
+
+private:
+    // CH6's strip is usable only while the DSP is on and CH6 is not bridged.
+    bool ch6StripUsable(bool bridged) const;
+    // ---- end of system/
 };

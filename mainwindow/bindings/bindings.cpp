@@ -283,8 +283,8 @@ void KV260Form::mDealPlaySourceChanged(int nSource)
 void KV260Form::mDealBridge1(bool bReset)
 {
     ui->main_widget_freellink->setChannelEnabled(6, !bReset);
-    ui->main_widget_ch6->setEnabled(!bReset);
-    // The bridge dialog shows the state too, once the window has it.
+    ui->main_widget_ch6->setEnabled(ch6StripUsable(bReset));
+    m_bridgeDialog.mSetBridge(bReset);
 }
 
 void KV260Form::mDealDaleyUintLoadWidget(int nID)

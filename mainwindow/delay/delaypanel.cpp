@@ -1,5 +1,6 @@
 // The delay panel in the window: the custom mode, in which the four corner
-// delays come from the listener position instead of being typed.
+// delays come from the listener position instead of being typed, and the
+// reset of the delays.
 
 #include "kv260form.h"
 
@@ -29,4 +30,14 @@ void KV260Form::on_main_checkbox_delayCustomMode_toggled(bool checked)
                                        ui->main_label_ch2, ui->main_label_ch3, ui->main_label_ch4})
         w->setVisible(checked);
     ui->label_3->setText(checked ? tr("延时扬声器") : tr("延时自定义"));
+}
+
+void KV260Form::on_main_btn_delayReset_clicked()
+{
+    // In the unit shown; each edit hands the zero on to its millisecond
+    // edit, which writes its channel's delay.
+    const MZCombinationWidgetSC *sc = ui->main_widget_chcontrol;
+    for (MZLineEdit *edit : {sc->getEditFL(), sc->getEditFR(), sc->getEditRL(), sc->getEditRR(),
+                             sc->getEditCenter(), sc->getEditSub()})
+        edit->mSetValue(0);
 }

@@ -96,9 +96,11 @@ void KV260Form::bindDeviceToDialogs()
 
 void KV260Form::connectDialogs()
 {
-    // later: bridge mBridge -> mDealBridge, reset mResetAll -> mDealReset,
-    // save/load mButtonClicked -> mDealSaveFile/mDealLoadFile, free-link
-    // mRelationChanged -> mDealFreeLinkChanged.
+    connect(&m_bridgeDialog, &DLGBridge::mBridge, this, &KV260Form::mDealBridge);
+    connect(&m_resetDialog, &ResetEQDialog::mResetAll, this, &KV260Form::mDealReset);
+    // later: save/load mButtonClicked -> mDealSaveFile/mDealLoadFile.
+    connect(&m_freeLinkDialog, &FreeLinkDialog::mRelationChanged, this,
+            QOverload<FreeJointRelations *>::of(&KV260Form::mDealFreeLinkChanged));
     connect(ui->title_btn_load, &QAbstractButton::clicked, &m_loadDialog, &QDialog::exec);
     connect(ui->title_btn_save, &QAbstractButton::clicked, &m_saveDialog, &QDialog::exec);
 }

@@ -246,6 +246,9 @@ void KV260Form::mDealSystemEQPassStateChanged(bool bEabled)
         ui->eqParam_label_eqpass};
     for (QWidget *w : editing)
         w->setEnabled(bEabled);
+    // Bridged, CH6 is driven through CH5 whatever the DSP does.
+    if (m_device->attributeValue(AttributeID_KV260_Bridge).toBool())
+        ui->main_widget_ch6->setEnabled(false);
 }
 
 void KV260Form::resetDspLockOut()

@@ -228,3 +228,39 @@ void KV260Form::on_main_combo_jaOverall1_currentIndexChanged(int index) { jointA
 void KV260Form::on_main_combo_jaOverall2_currentIndexChanged(int index) { jointAdjustChanged(1, index); }
 void KV260Form::on_main_combo_jaOverall3_currentIndexChanged(int index) { jointAdjustChanged(2, index); }
 void KV260Form::on_main_combo_jaOverall4_currentIndexChanged(int index) { jointAdjustChanged(3, index); }
+
+void KV260Form::mDealFreelinkCheckBox(bool bToggled)
+{
+    QAbstractButton *const boxes[kChannels] = {ui->main_checkbox_linkch1, ui->main_checkbox_linkch2,
+                                               ui->main_checkbox_linkch3, ui->main_checkbox_linkch4,
+                                               ui->main_checkbox_linkch5, ui->main_checkbox_linkch6,
+                                               ui->main_checkbox_linkch7, ui->main_checkbox_linkch8};
+    int channel = -1;
+    for (int k = 0; k < kChannels; ++k) {
+        if (sender() == boxes[k])
+            channel = k;
+    }
+    MZDeviceAttribute *link = m_device->findAttribute(AttributeID_KV260_FreeLink);
+    const QVariant value = link->value();
+    FreeLinkBit8Channel masks; // unlinked stands in for a value of another kind
+    if (value.canConvert<FreeLinkBit8Channel>())
+        masks = value.value<FreeLinkBit8Channel>();
+
+    if (bToggled) {
+        FreeJointRelations relations = relationsFromMasks(masks, kChannels);
+        MZFreeJointDevice *view = m_freeLinkDialog.freeJointDevice();
+        view->mSetRelations(&relations);
+        view->mSetCurrentByIndex(channel);
+        // OK has handed its relations on before the dialog ends; Cancel ends with 1.
+        if (m_freeLinkDialog.exec() == 1 && channel >= 0)
+            boxes[channel]->setChecked(false);
+        return;
+    }
+    // The channel leads nothing any more; a follower stays in its leader's
+    // mask until the leader's box is cleared.
+    if (channel >= 0)
+        masks.relations[channel] = quint8(1u << channel);
+    else
+        masks.relations[0] = 0x01;
+    link->mSetValue(masks);
+}

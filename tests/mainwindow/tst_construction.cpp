@@ -70,6 +70,8 @@ const char *const kHidden[] = {
     "eqs_rbtn_lsL", "eqs_rbtn_peqL", "eqs_rbtn_lsH", "eqs_rbtn_peqH", "main_label_line9", "eqsParams_widget_ais",
     "eqsParams_widget_deqParams", "main_label_lineH", "title_btn_disconnect", "title_label_peq", "title_label_deq",
     "title_rbtn_peq", "title_rbtn_deq", "main_widget_ch7", "main_widget_ch8", "main_checkbox_lrLink", "label_12",
+    // the level radio, as the device reports the standard type
+    "title_rbtn_hl",
 };
 
 QRect onWindow(const QWidget *w, const QWidget *window)
