@@ -20,6 +20,15 @@ const char *const kBuiltInPresetNames[8] = {QT_TRANSLATE_NOOP("KV260Form", "大�
                                             QT_TRANSLATE_NOOP("KV260Form", "现场"), QT_TRANSLATE_NOOP("KV260Form", "摇滚")};
 constexpr int kUserPresets = 6;
 
+// A submenu whose entry stays hidden; it keeps its connections.
+QAction *addHiddenSubmenu(QMenu *parent, QMenu *submenu, const QString &title)
+{
+    submenu->setTitle(title);
+    QAction *entry = parent->addMenu(submenu);
+    entry->setVisible(false);
+    return entry;
+}
+
 QAction *addCheckable(QMenu *menu, const QString &text)
 {
     QAction *action = menu->addAction(text);
@@ -50,15 +59,11 @@ void KV260Form::buildMenuEntries()
     QMenu *option = m.option;
 
     m.language = option->addAction(tr("English"));
-    m.preset->setTitle(tr("预设"));
-    m.presetEntry = option->addMenu(m.preset);
-    m.presetEntry->setVisible(false);
+    m.presetEntry = addHiddenSubmenu(option, m.preset, tr("预设"));
     m.factoryReset = option->addAction(tr("恢复出厂设置"));
 
     // Which source plays; shown nowhere and wired to nothing.
-    m.source->setTitle(tr("音源选择"));
-    m.sourceEntry = option->addMenu(m.source);
-    m.sourceEntry->setVisible(false);
+    m.sourceEntry = addHiddenSubmenu(option, m.source, tr("音源选择"));
     m.sourceHighLevel = addCheckable(m.source, tr("高电平"));
     m.sourceUSB = addCheckable(m.source, tr("USB"));
     m.sourceGroup->addAction(m.sourceHighLevel);
@@ -73,9 +78,7 @@ void KV260Form::buildMenuEntries()
 
     // The source preference: three switches of their own, not exclusive. The
     // submenu gets its own title only from the language switch.
-    m.sourcePreference->setTitle(tr("音源选择"));
-    m.sourcePreferenceEntry = option->addMenu(m.sourcePreference);
-    m.sourcePreferenceEntry->setVisible(false);
+    m.sourcePreferenceEntry = addHiddenSubmenu(option, m.sourcePreference, tr("音源选择"));
     m.preferHighLevel = addCheckable(m.sourcePreference, tr("高电平"));
     m.preferBluetooth = addCheckable(m.sourcePreference, tr("Bluetooth"));
     m.preferUSB = addCheckable(m.sourcePreference, tr("USB"));

@@ -71,6 +71,18 @@ QWidget *resolve(const Rig &rig, const QString &name)
     return named.value(name);
 }
 
+// Shows the window, active, and puts the focus on the named widget.
+QWidget *focusIn(Rig &rig, const QString &name)
+{
+    rig.window->show();
+    rig.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(rig.window.get()))
+        return nullptr;
+    QWidget *w = resolve(rig, name);
+    w->setFocus();
+    return w->hasFocus() ? w : nullptr;
+}
+
 } // namespace
 
 class TestKeyboardFocus : public QObject
@@ -149,13 +161,8 @@ void TestKeyboardFocus::keys()
         rig.find<QWidget>("main_widget_ch7")->show();
         rig.find<QWidget>("main_widget_ch8")->show();
     }
-    rig.window->show();
-    rig.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-
-    QWidget *start = resolve(rig, from);
-    start->setFocus();
-    QVERIFY(start->hasFocus());
+    QWidget *start = focusIn(rig, from);
+    QVERIFY(start);
     KeyRecorder recorder;
     start->installEventFilter(&recorder);
 
@@ -257,12 +264,8 @@ void TestKeyboardFocus::tabOrder()
     QFETCH(QString, from);
     QFETCH(QString, expected);
     Rig rig;
-    rig.window->show();
-    rig.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-    QWidget *start = resolve(rig, from);
-    start->setFocus();
-    QVERIFY(start->hasFocus());
+    QWidget *start = focusIn(rig, from);
+    QVERIFY(start);
     QTest::keyClick(start, Qt::Key_Tab);
     QVERIFY2(resolve(rig, expected)->hasFocus(),
              qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("none")));
@@ -298,9 +301,7 @@ void TestKeyboardFocus::versionKey()
     Rig rig;
     rig.amp.setIdentification("KV260 B305-C-QKV417 V2.07");
     QVERIFY(rig.connect());
-    rig.window->show();
-    rig.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    QVERIFY(focusIn(rig, "q1"));
 
     // The keys go to the focused widget of the window, or to the dialog's edit.
     QDialog dialog(rig.window.get());
@@ -310,8 +311,6 @@ void TestKeyboardFocus::versionKey()
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    } else {
-        resolve(rig, "q1")->setFocus();
     }
     const auto target = [&]() -> QWidget * { return dialogEdit ? dialogEdit : QApplication::focusWidget(); };
 
