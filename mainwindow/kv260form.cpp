@@ -7,6 +7,7 @@
 #include "attributecatalogue.h"
 #include "devicemonitor.h"
 #include "graphicseqpoint.h"
+#include "kv260menus.h"
 #include "mzdeviceattribute.h"
 #include "mzbuttongroup.h"
 #include "mzfocusswitchmatrix.h"
@@ -14,6 +15,7 @@
 #include "mzvirtualdevicekv260.h"
 #include "ui_kv260form.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDebug>
 
@@ -24,7 +26,8 @@ KV260Form::KV260Form(QWidget *parent)
 {
     // 1. Members are in place; none has a Qt parent, the dialogs neither.
     // 2. later: load the English catalogue (not installed).
-    // 3. later: the six menus.
+    // 3. The six menus.
+    createMenus();
     // 4. The form. Its sheet cascades to every control, so it must be set
     //    before the form creates the first one.
     setStyleSheet(KV260Style::baseSheet());
@@ -94,7 +97,8 @@ KV260Form::KV260Form(QWidget *parent)
     m_noiseGateDialog.setDevice(m_device.get());
     // 21.
     setupResetDialogTexts();
-    // 22. later: the menus' two action groups. The input-sensitivity radios exclude each other.
+    // 22. The menus' two action groups. The input-sensitivity radios exclude each other.
+    createMenuActionGroups();
     auto *sensitivity = new QButtonGroup(this);
     for (QAbstractButton *b : QList<QAbstractButton *>{ui->ais_rbtn_0p775, ui->ais_rbtn_1, ui->ais_rbtn_1p4})
         sensitivity->addButton(b, -1);
@@ -191,8 +195,9 @@ KV260Form::KV260Form(QWidget *parent)
     setTransparentForMouse(bandTypeLabels);
     hideAll(bandTypeLabels);
     hideAll({ui->eqs_rbtn_lsL, ui->eqs_rbtn_peqL, ui->eqs_rbtn_lsH, ui->eqs_rbtn_peqH, ui->main_label_line9});
-    // 41. later: the menus' entries,
-    //     title_btn_option gets the option menu, title_btn_scenes the scenes menu.
+    // 41. The menus' entries; title_btn_option gets the option menu,
+    //     title_btn_scenes the scenes menu.
+    buildMenuEntries();
     m_firmwareDialog.setDevice(m_device.get());
     // 42. The dynamic-EQ containers move onto the EQ page, hidden.
     ui->eqsParams_widget_ais->setParent(ui->main_widget_eqParams);
@@ -212,7 +217,8 @@ KV260Form::KV260Form(QWidget *parent)
     bindDeviceToWidgets();
     // 47. The joint lists, disconnected until a combo leaves "关".
     buildJointSyncLists();
-    // 48. later: the tab order.
+    // 48.
+    setBandTabOrder();
     // 49. The listener regulator's speakers set the delays FL, RL, RR, FR.
     MZLineEdit *const delayEdits[4] = {sc->getEditFL(), sc->getEditRL(), sc->getEditRR(), sc->getEditFR()};
     for (int i = 0; i < 4; ++i)
@@ -236,8 +242,8 @@ KV260Form::KV260Form(QWidget *parent)
     //     The device type, told once now: the model knows only the standard type.
     connect(m_device.get(), &MZVirtualDeviceKV260::mDeviceType, this, &KV260Form::mDealDeviceTypeChanged);
     emit m_device->mDeviceType(MZVirtualDeviceKV260::DeviceType_Standard);
-    //     later: menus.
     connectDialogs();
+    connectMenuEntries();
     // 50.
     setupFocusMatrices();
     // 51.
@@ -262,10 +268,12 @@ KV260Form::KV260Form(QWidget *parent)
     ui->title_btn_flush->click();
     // 56.
     ui->title_rbtn_peq->setChecked(true);
-    //     later: check the 激活DEQ menu entry.
+    m_menus.activationDEQ->setChecked(true);
     m_currentChannelRadio = ui->eqParams_rbtn_ch1;
     setWindowTitle(tr("KV260r调音软件"));
-    // 57. later: uncheck and hide the 激活DEQ entry.
+    // 57.
+    m_menus.activationDEQ->setChecked(false);
+    m_menus.activationDEQ->setVisible(false);
     hideAll({ui->title_label_peq, ui->title_label_deq, ui->title_rbtn_peq, ui->title_rbtn_deq});
     // 58.
     ui->title_label_text->setText(tr("KV260汽车DSP功放"));

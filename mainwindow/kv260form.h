@@ -8,6 +8,7 @@
 #include "formversion.h"
 #include "freelinkdialog.h"
 #include "hidbackend.h"
+#include "kv260menus.h"
 #include "kv260style.h"
 #include "mzwidget.h"
 #include "mzstatevalue.h"
@@ -351,4 +352,31 @@ private:
     // CH6's strip is usable only while the DSP is on and CH6 is not bridged.
     bool ch6StripUsable(bool bridged) const;
     // ---- end of system/
+    // ---- menus/: the option menu (title_btn_option) and the scenes menu
+    // ---- (title_btn_scenes) with the presets, the tab order through the
+    // ---- band editors, and the firmware-version key.
+public:
+    const KV260Menus &menus() const { return m_menus; }
+    // Every entry's text again through the installed translator (the
+    // language switch); the numbers of the user presets and saves stay.
+    void retranslateMenus();
+    // Shift+Tab+I: opens the firmware-version box once the key has passed,
+    // never from inside the key's own delivery.
+    void postFirmwareVersionBox();
+
+private slots:
+    // A preset entry: load or save that preset in the amplifier.
+    void mDealMode();
+
+private:
+    void createMenus();
+    void createMenuActionGroups();
+    void buildMenuEntries();
+    void connectMenuEntries();
+    // Q, gain, frequency of each band editor, then the next band's Q.
+    void setBandTabOrder();
+
+    KV260Menus m_menus;
+    bool m_firmwareVersionBoxPosted = false;
+    // ---- end of menus/
 };

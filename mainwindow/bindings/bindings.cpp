@@ -9,11 +9,14 @@
 
 #include "attributecatalogue.h"
 #include "graphicseqpoint.h"
+#include "kv260menus.h"
 #include "mzbuttongroup.h"
 #include "mzdeviceattribute.h"
 #include "mzvirtualdevicekv260.h"
 #include "relink.h"
 #include "ui_kv260form.h"
+
+#include <QAction>
 
 #include <array>
 
@@ -76,8 +79,19 @@ void KV260Form::bindWidgetsToDevice()
     connect(ui->eqParams_btn_m1, &MZEQReset::mResetAll, this, &KV260Form::mDealEQParamsReset);
     connect(ui->title_btn_connect, &QPushButton::clicked, device, &MZVirtualDevice::mSlotConnect);
     connect(ui->title_btn_disconnect, &QPushButton::clicked, device, &MZVirtualDevice::mSlotDisConnect);
+    // The preset entries of the scenes menu, each user preset with its save entry.
+    for (int i = 0; i < KV260Menus::PresetCount; ++i) {
+        connect(m_menus.presets[i], &QAction::triggered, this, &KV260Form::mDealMode);
+        if (i < KV260Menus::SaveCount)
+            connect(m_menus.saves[i], &QAction::triggered, this, &KV260Form::mDealMode);
+    }
     connect(ui->title_ck_mode, &QAbstractButton::toggled, attr(AttributeID_KV260_SoundMode), attributeSlot<bool>);
     connect(ui->title_combo_mode, comboChanged, attr(AttributeID_KV260_MixingSource), attributeSlot<int>);
+    connect(m_menus.activationDEQ, &QAction::toggled, attr(AttributeID_KV260_ActivationDEQ), attributeSlot<bool>);
+    connect(m_menus.preferHighLevel, &QAction::toggled, attr(AttributeID_KV260_SourceHighLevel), attributeSlot<bool>);
+    connect(m_menus.preferBluetooth, &QAction::toggled, attr(AttributeID_KV260_SourceBluetooth),
+            attributeSlot<bool>);
+    connect(m_menus.preferUSB, &QAction::toggled, attr(AttributeID_KV260_SourceUSB), attributeSlot<bool>);
     connect(ui->title_rbtn_hl, &QAbstractButton::toggled, attr(AttributeID_KV260_SourceHighLevel),
             attributeSlot<bool>);
     connect(ui->title_rbtn_bt, &QAbstractButton::toggled, attr(AttributeID_KV260_SourceBluetooth),
@@ -167,6 +181,14 @@ void KV260Form::bindDeviceToWidgets()
     connect(attr(AttributeID_KV260_SoundMode), attributeSignal<bool>, ui->title_ck_mode, &QAbstractButton::setChecked);
     connect(attr(AttributeID_KV260_MixingSource), attributeSignal<int>, ui->title_combo_mode,
             &QComboBox::setCurrentIndex);
+    connect(attr(AttributeID_KV260_SourceHighLevel), attributeSignal<bool>, m_menus.preferHighLevel,
+            &QAction::setChecked);
+    connect(attr(AttributeID_KV260_SourceBluetooth), attributeSignal<bool>, m_menus.preferBluetooth,
+            &QAction::setChecked);
+    connect(attr(AttributeID_KV260_SourceUSB), attributeSignal<bool>, m_menus.preferUSB, &QAction::setChecked);
+    // Only the menu shows the dynamic EQ's activation.
+    connect(attr(AttributeID_KV260_ActivationDEQ), attributeSignal<bool>, m_menus.activationDEQ,
+            &QAction::setChecked);
     connect(attr(AttributeID_KV260_SourceHighLevel), attributeSignal<bool>, ui->title_rbtn_hl,
             &QAbstractButton::setChecked);
     connect(attr(AttributeID_KV260_SourceBluetooth), attributeSignal<bool>, ui->title_rbtn_bt,
@@ -293,9 +315,4 @@ void KV260Form::mDealDaleyUintLoadWidget(int nID)
         b->setChecked(true);
     // Checking ran the unit switch; the extra row follows the edits shown too.
     fillDelayFocusMatrix(true);
-}
-
-void KV260Form::mDealCurrentMode(int)
-{
-    // Still to come with the preset menu: checking the preset entry of the mode.
 }

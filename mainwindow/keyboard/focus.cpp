@@ -29,16 +29,32 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ApplicationDeactivate) {
+            m_tabDown = false; // its release goes to another program
+            return false;
+        }
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Whether Tab is held, from its own presses and releases wherever
+        // they go; with Shift held it comes as Backtab.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !key->isAutoRepeat())
+            m_tabDown = type == QEvent::KeyPress;
+        if (type != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() != m_form)
             return false;
-        return m_form->mDealFocusKey(static_cast<QKeyEvent *>(event));
+        // Shift+Tab+I shows the firmware version; the I itself goes on.
+        if (key->key() == Qt::Key_I && !key->isAutoRepeat() && (key->modifiers() & Qt::ShiftModifier) && m_tabDown)
+            m_form->postFirmwareVersionBox();
+        return m_form->mDealFocusKey(key);
     }
 
 private:
     KV260Form *m_form;
+    bool m_tabDown = false;
 };
 
 // Right and Left walk the ring; Up and Down change row only with Ctrl.
@@ -140,4 +156,21 @@ bool KV260Form::mDealFocusKey(const QKeyEvent *event)
     if (m_delayFocusMatrix && m_delayFocusMatrix->hasCurrent())
         return driveMatrix(m_delayFocusMatrix.get(), event);
     return false;
+}
+
+void KV260Form::postFirmwareVersionBox()
+{
+    // A key travels up through its receiver's parents, and each step passes
+    // the filter: one press opens one box.
+    if (m_firmwareVersionBoxPosted)
+        return;
+    m_firmwareVersionBoxPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_firmwareVersionBoxPosted = false;
+            if (!m_firmwareVersionBox.isVisible())
+                m_firmwareVersionBox.exec();
+        },
+        Qt::QueuedConnection);
 }

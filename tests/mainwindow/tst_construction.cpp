@@ -159,6 +159,8 @@ void TestConstruction::modelHoldsTheFactorySceneUnlinked()
                        AttributeID_KV260_JointAdjustCenterSub, AttributeID_KV260_JointAdjustAll,
                        AttributeID_KV260_ReleaseTime, AttributeID_KV260_MixingSource})
         expected.findAttribute(id)->mSetValue(0);
+    // The dynamic-EQ menu entry is checked and unchecked again on the way.
+    expected.findAttribute(AttributeID_KV260_ActivationDEQ)->mSetValue(false);
     QCOMPARE(snapshot(*window->device()), snapshot(expected));
 
     const auto links = window->device()->attributeValue(AttributeID_KV260_FreeLink).value<FreeLinkBit8Channel>();

@@ -1,5 +1,6 @@
 #include "windowrig.h"
 
+#include "dialogtestsupport.h"
 #include "kvresources.h"
 
 #include "mzcombinationwidgetch.h"
@@ -70,6 +71,18 @@ QWidget *resolve(const Rig &rig, const QString &name)
     return named.value(name);
 }
 
+// Shows the window, active, and puts the focus on the named widget.
+QWidget *focusIn(Rig &rig, const QString &name)
+{
+    rig.window->show();
+    rig.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(rig.window.get()))
+        return nullptr;
+    QWidget *w = resolve(rig, name);
+    w->setFocus();
+    return w->hasFocus() ? w : nullptr;
+}
+
 } // namespace
 
 class TestKeyboardFocus : public QObject
@@ -86,6 +99,10 @@ private slots:
     void unitSwitchRefillsTheDelayWalk();
     void keysInADialogPassUntouched();
     void scrollAreaFollowsTheFocus();
+    void tabOrder_data();
+    void tabOrder();
+    void versionKey_data();
+    void versionKey();
 };
 
 void TestKeyboardFocus::keys_data()
@@ -144,13 +161,8 @@ void TestKeyboardFocus::keys()
         rig.find<QWidget>("main_widget_ch7")->show();
         rig.find<QWidget>("main_widget_ch8")->show();
     }
-    rig.window->show();
-    rig.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-
-    QWidget *start = resolve(rig, from);
-    start->setFocus();
-    QVERIFY(start->hasFocus());
+    QWidget *start = focusIn(rig, from);
+    QVERIFY(start);
     KeyRecorder recorder;
     start->installEventFilter(&recorder);
 
@@ -232,6 +244,110 @@ void TestKeyboardFocus::scrollAreaFollowsTheFocus()
     QVERIFY(resolve(rig, "q31")->hasFocus());
     QCOMPARE(area->horizontalScrollBar()->value(), 0);
     QCOMPARE(area->verticalScrollBar()->value(), 0);
+}
+
+void TestKeyboardFocus::tabOrder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("band 1 Q: its gain") << "q1" << "g1";
+    QTest::newRow("band 1 gain: its frequency") << "g1" << "f1";
+    QTest::newRow("band 1 frequency: band 2 Q") << "f1" << "q2";
+    QTest::newRow("band 7 gain: its frequency") << "g7" << "f7";
+    QTest::newRow("band 7 frequency: band 8 Q") << "f7" << "q8";
+    QTest::newRow("band 30 frequency: band 31 Q") << "f30" << "q31";
+    QTest::newRow("band 31 gain: its frequency") << "g31" << "f31";
+}
+
+void TestKeyboardFocus::tabOrder()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, expected);
+    Rig rig;
+    QWidget *start = focusIn(rig, from);
+    QVERIFY(start);
+    QTest::keyClick(start, Qt::Key_Tab);
+    QVERIFY2(resolve(rig, expected)->hasFocus(),
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("none")));
+}
+
+// Keys are given as "+Shift", "-Tab", "+I", "~I" (pressed, released, pressed
+// by auto-repeat), each sent with the modifiers held.
+void TestKeyboardFocus::versionKey_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Shift+Tab+I") << false << QStringList({"+Shift", "+Tab", "+I"}) << true;
+    QTest::newRow("Tab, then Shift, then I") << false << QStringList({"+Tab", "+Shift", "+I"}) << true;
+    QTest::newRow("lower-case i") << false << QStringList({"+Shift", "+Tab", "+i"}) << true;
+    QTest::newRow("a lone I") << false << QStringList({"+I"}) << false;
+    QTest::newRow("Shift+I") << false << QStringList({"+Shift", "+I"}) << false;
+    QTest::newRow("Tab+I without Shift") << false << QStringList({"+Tab", "+I"}) << false;
+    // Once released, Tab no longer counts, however often it was pressed.
+    QTest::newRow("Tab pressed and released, then Shift+I")
+        << false << QStringList({"+Shift", "+Tab", "-Tab", "+I"}) << false;
+    QTest::newRow("Tab three times, then Shift+I")
+        << false << QStringList({"+Tab", "-Tab", "+Tab", "-Tab", "+Tab", "-Tab", "+Shift", "+I"}) << false;
+    QTest::newRow("an auto-repeated I") << false << QStringList({"+Shift", "+Tab", "~I"}) << false;
+    QTest::newRow("in a dialog") << true << QStringList({"+Shift", "+Tab", "+I"}) << false;
+}
+
+void TestKeyboardFocus::versionKey()
+{
+    QFETCH(bool, inDialog);
+    QFETCH(QStringList, keys);
+    QFETCH(bool, opens);
+    Rig rig;
+    rig.amp.setIdentification("KV260 B305-C-QKV417 V2.07");
+    QVERIFY(rig.connect());
+    QVERIFY(focusIn(rig, "q1"));
+
+    // The keys go to the focused widget of the window, or to the dialog's edit.
+    QDialog dialog(rig.window.get());
+    QLineEdit *dialogEdit = nullptr;
+    if (inDialog) {
+        dialogEdit = new QLineEdit(&dialog);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+    const auto target = [&]() -> QWidget * { return dialogEdit ? dialogEdit : QApplication::focusWidget(); };
+
+    Qt::KeyboardModifiers held;
+    for (const QString &k : keys) {
+        const QString name = k.mid(1);
+        const bool release = k.startsWith('-');
+        const bool repeat = k.startsWith('~');
+        if (name == "Shift") {
+            QTest::keyPress(target(), Qt::Key_Shift);
+            held |= Qt::ShiftModifier;
+            continue;
+        }
+        int key = name == "Tab" ? int(Qt::Key_Tab) : int(Qt::Key_I);
+        if (key == Qt::Key_Tab && (held & Qt::ShiftModifier))
+            key = Qt::Key_Backtab;
+        const QString text = name == "Tab" ? QString("\t") : name;
+        QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, held, text, repeat);
+        QApplication::sendEvent(target(), &event);
+    }
+
+    ShowCounter shown("FormVersion");
+    QString boxText;
+    ModalDriver driver(1000);
+    driver.then("FormVersion", [&](QDialog *box) {
+        boxText = box->findChild<QLabel *>(QStringLiteral("main_label_text"))->text();
+        box->reject();
+    });
+    driver.start();
+    // The box is posted, not opened inside the key's delivery.
+    QCOMPARE(shown.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.count(), opens ? 1 : 0);
+    if (opens) {
+        QVERIFY2(driver.finished(), qPrintable(driver.failure()));
+        QCOMPARE(boxText, QStringLiteral("KV260 B305-C-QKV417 V2.07"));
+    }
 }
 
 QTEST_MAIN(TestKeyboardFocus)
