@@ -45,8 +45,9 @@ if(new GREATER 0)
             string(APPEND missing "\n  ${source}")
         endif()
     endforeach()
+    string(REPLACE ";" " " folder_list "${folders}")
     message(FATAL_ERROR "${new} source text(s) missing from ${CATALOGUE}:${missing}\n"
-        "Add them with: lupdate -locations none ${folders} -ts Res_KV510/Globalization/cn.ts "
+        "Add them with: lupdate -locations none ${folder_list} -ts Res_KV510/Globalization/cn.ts "
         "(from the source root), then translate the new entries.")
 endif()
 message(STATUS "All ${found} source texts are in the catalogue.")

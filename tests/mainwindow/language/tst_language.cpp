@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTranslator>
@@ -133,6 +134,8 @@ private slots:
     void captionsKeepTheirBoxesState();
     void dialogsAreRetranslated();
     void questionButtonLosesItsClassInEnglish();
+    void unknownDeviceNoticeSpeaksTheLanguage_data();
+    void unknownDeviceNoticeSpeaksTheLanguage();
 };
 
 void TestLanguage::catalogueIsBuiltIn()
@@ -392,6 +395,40 @@ void TestLanguage::questionButtonLosesItsClassInEnglish()
     QCOMPARE(question->property("class").toStringList(), QStringList{QStringLiteral("Link L&R")});
     rig.window->mChangeLanguage();
     QCOMPARE(question->property("class").toStringList(), QStringList{QStringLiteral("qustion")});
+}
+
+void TestLanguage::unknownDeviceNoticeSpeaksTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("ok");
+    QTest::newRow("zh_CN") << "zh_CN" << QStringLiteral("KV260R调音软件") << QStringLiteral("不能识别的设备！")
+                           << QStringLiteral("确定");
+    QTest::newRow("en_US") << "en_US" << "KV260R Tuning software" << "Unrecognized device!" << "OK";
+}
+
+void TestLanguage::unknownDeviceNoticeSpeaksTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QString, ok);
+    Rig rig(::locale(locale));
+    rig.amp.setIdentification("KV260 B305-C-QKV418 V1.00");
+    rig.find<QAbstractButton>("title_btn_connect")->click();
+    QMessageBox *notice = nullptr;
+    QVERIFY(waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible() && box->text() == message)
+                notice = box;
+        }
+        return notice != nullptr;
+    }));
+    QCOMPARE(notice->windowTitle(), title);
+    QCOMPARE(notice->button(QMessageBox::Ok)->text(), ok);
+    notice->hide();
 }
 
 QTEST_MAIN(TestLanguage)
