@@ -205,6 +205,10 @@ void TestLanguage::startLanguage()
     QCOMPARE(rig.find<QLabelDSPSwitch>("eqParams_label_dspSwitch")->offText(), pick("DSP音效已关闭", "DSP OFF"));
     // Choosing the language at start is no change of the scene.
     QVERIFY(!rig.device()->isSceneModified());
+    // The main volume's "off" text, like the strips' gains.
+    auto *volume = rig.find<MZLineEdit>("mainVolume_lineedit_gain");
+    volume->mSetValue(-60.0f);
+    QCOMPARE(volume->text(), pick("关闭", "Off"));
 }
 
 void TestLanguage::switchingTwiceGivesTheStartTexts_data()
