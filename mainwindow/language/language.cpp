@@ -4,9 +4,7 @@
 
 #include "kv260form.h"
 
-#include "attributecatalogue.h"
 #include "mzcombinationwidgetscitem.h"
-#include "mzvirtualdevicekv260.h"
 #include "ui_kv260form.h"
 
 #include <QCoreApplication>
@@ -36,7 +34,7 @@ void KV260Form::chooseStartLanguage()
 
 void KV260Form::mChangeLanguage()
 {
-    // 1.
+    // The other language; the joint-adjustment question lays itself out for it.
     if (m_installedTranslator) {
         QCoreApplication::removeTranslator(m_installedTranslator);
         m_installedTranslator = nullptr;
@@ -46,17 +44,17 @@ void KV260Form::mChangeLanguage()
         m_installedTranslator = &m_translator;
         ui->main_checkbox_outputJA->layoutForEnglish();
     }
-    // 2.
+    // The form's texts and "class" values.
     ui->retranslateUi(this);
     restoreStateTexts();
-    // 3.
+    // The panels.
     ui->main_widget_HFilter->mRetranslateUi();
     ui->main_widget_LFilter->mRetranslateUi();
     for (MZCombinationWidgetCH *strip : {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
                                          ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
                                          ui->main_widget_ch7, ui->main_widget_ch8})
         strip->mRetranslateUi();
-    // 4.
+    // The dialogs the window keeps, then those of the form's buttons.
     m_noiseGateDialog.retranslate();
     m_firmwareVersionBox.retranslate();
     m_firmwareDialog.mRetranslateUi();
@@ -65,21 +63,19 @@ void KV260Form::mChangeLanguage()
     ui->main_checkbox_outputJA->retranslate();
     ui->eqParams_btn_reset->retranslate();
     ui->main_btn_resetOutput->retranslate();
-    // 5.
+    // The panel's own texts name both panels high-pass.
     ui->main_widget_LFilter->getNameLabel()->setText(tr("低通:"));
-    // 6.
     retranslateTextsSetInCode();
-    // 7, 8 (the level combo), 10.
+    // Renaming the level items is no choice of the user: its binding is cut meanwhile.
     retranslateLevelCombo();
-    // 8.
     const bool english = englishInstalled();
     ui->main_btn_delayReset->setText(english ? tr("Delay Reset") : tr("延时复位"));
     setWindowTitle(english ? tr("KV260R Tuning software") : tr("KV260R调音软件"));
     const LANGUAGE_NUM language = english ? LANGUAGE_ENGLISH : LANGUAGE_CHINESE;
-    // 9.
+    // The name dialogs keep their own texts for each language.
     m_saveNameDialog->updateLanguageText(language);
     m_callNameDialog->updateLanguageText(language);
-    // 11. Plain literals, outside the catalogue.
+    // Plain literals, outside the catalogue.
     ui->eqParams_label_pass->setText(english ? QStringLiteral("Pass") : QStringLiteral("直通"));
 }
 
