@@ -25,7 +25,8 @@ KV260Form::KV260Form(QWidget *parent)
     : MZWidget(parent)
 {
     // 1. Members are in place; none has a Qt parent, the dialogs neither.
-    // 2. later: load the English catalogue (not installed).
+    // 2. The English catalogue, not installed yet.
+    loadCatalogue();
     // 3. The six menus.
     createMenus();
     // 4. The form. Its sheet cascades to every control, so it must be set
@@ -172,14 +173,11 @@ KV260Form::KV260Form(QWidget *parent)
     m_delayUnitGroup.addButton(ui->main_checkbox_cm, 1);
     m_delayUnitGroup.addButton(ui->main_checkbox_inch, 2);
     // 38.
-    static const char *const channelNames[8] = {QT_TR_NOOP("CH1"), QT_TR_NOOP("CH2"), QT_TR_NOOP("CH3"),
-                                                QT_TR_NOOP("CH4"), QT_TR_NOOP("CH5"), QT_TR_NOOP("CH6"),
-                                                QT_TR_NOOP("CH7"), QT_TR_NOOP("CH8")};
     MZCheckBox *const curveSwitches[8] = {ui->pp_ck_curveCH1, ui->pp_ck_curveCH2, ui->pp_ck_curveCH3,
                                           ui->pp_ck_curveCH4, ui->pp_ck_curveCH5, ui->pp_ck_curveCH6,
                                           ui->pp_ck_curveCH7, ui->pp_ck_curveCH8};
     for (int k = 0; k < 8; ++k) {
-        strips[k]->setChannelName(tr(channelNames[k]));
+        strips[k]->setChannelName(tr(ChannelNames[k]));
         curveSwitches[k]->setLabelText(QStringLiteral("CH%1").arg(k + 1));
     }
     ui->pp_ck_curveCH7->hide();
@@ -320,7 +318,8 @@ KV260Form::KV260Form(QWidget *parent)
     // 69.
     mOnMixerOpened(true);
     hideAll({ui->main_widget_ch7, ui->main_widget_ch8, ui->main_checkbox_lrLink, ui->label_12});
-    // 70. later: the start language (English unless the system speaks Chinese).
+    // 70. English unless the system speaks Chinese.
+    chooseStartLanguage();
 
     // Steps 53 to 69 went through the bindings like user edits; the window
     // starts with nothing to save.

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -379,4 +380,29 @@ private:
     KV260Menus m_menus;
     bool m_firmwareVersionBoxPosted = false;
     // ---- end of menus/
+    // ---- language/: Chinese (the sources) or English (the built-in
+    // ---- catalogue), chosen at start from the system's language and
+    // ---- switched from the option menu.
+public:
+    static const char *const CataloguePath;
+    // The channel names of the strips, CH1 to CH8.
+    static const char *const ChannelNames[8];
+    bool englishInstalled() const { return m_installedTranslator != nullptr; }
+
+public slots:
+    // Switches to the other language and re-sets every text.
+    void mChangeLanguage();
+
+private:
+    void loadCatalogue();
+    void chooseStartLanguage();
+    void restoreStateTexts();
+    void retranslateTextsSetInCode();
+    // The titles of parameter dialogs 2 to 4; the first keeps its form's
+    // until a language switch.
+    void setSystemParamTitles();
+
+    QTranslator m_translator;
+    QTranslator *m_installedTranslator = nullptr; // null while Chinese is shown
+    // ---- end of language/
 };

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools libudev-dev libbenchmark-dev
+PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools qttools5-dev libudev-dev libbenchmark-dev
           fonts-dejavu-core fonts-wqy-microhei)  # the Chinese texts need a CJK font
 # The tests of the hidraw path boot the Debian kernel under qemu with udevd.
 TEST_PACKAGES=(linux-image-amd64 qemu-system-x86 busybox-static udev

@@ -19,10 +19,11 @@ constexpr int CodeFieldsEnd = UpdateFlagOffset + 1;
 // Inside a constant package's payload.
 constexpr int ConstantWordSize = 4;
 
-QString text(const char *source)
+// The messages show in the firmware dialog, so they take its translations.
+struct Messages
 {
-    return QCoreApplication::translate("FirewareUpdateForm", source);
-}
+    Q_DECLARE_TR_FUNCTIONS(FirewareUpdateForm)
+};
 
 quint32 le32(const QByteArray &b, int at)
 {
@@ -55,9 +56,9 @@ FirmwareImage refuse(QString *error, const QString &why)
 FirmwareImage parseFirmware(const QByteArray &file, QString *error)
 {
     if (file.size() < FileHeaderSize)
-        return refuse(error, text("固件文件太短。"));
+        return refuse(error, Messages::tr("固件文件太短。"));
     if (!file.startsWith(QByteArray(Magic, sizeof Magic)))
-        return refuse(error, text("这不是固件文件。"));
+        return refuse(error, Messages::tr("这不是固件文件。"));
 
     const int count = quint8(file.at(4));
     qint64 at = FileHeaderSize; // 64-bit: offset plus length may pass the int range
@@ -72,27 +73,27 @@ FirmwareImage parseFirmware(const QByteArray &file, QString *error)
 
     for (int i = 1; i <= count; ++i) {
         if (at + PackageHeaderSize > file.size())
-            return refuse(error, text("固件文件不完整：第 %1 个包不在文件中。").arg(i));
+            return refuse(error, Messages::tr("固件文件不完整：第 %1 个包不在文件中。").arg(i));
         const quint8 type = quint8(file.at(int(at)));
         const qint32 length = qint32(le32(file, int(at) + 1));
         const qint64 payload = at + PackageHeaderSize;
         if (length < 0)
-            return refuse(error, text("固件文件损坏：第 %1 个包的长度无效。").arg(i));
+            return refuse(error, Messages::tr("固件文件损坏：第 %1 个包的长度无效。").arg(i));
         if (payload + length > file.size())
-            return refuse(error, text("固件文件不完整：第 %1 个包超出文件末尾。").arg(i));
+            return refuse(error, Messages::tr("固件文件不完整：第 %1 个包超出文件末尾。").arg(i));
 
         if (type == PackageCode) {
             if (length < CodeFieldsEnd)
-                return refuse(error, text("固件文件损坏：代码包太短。"));
+                return refuse(error, Messages::tr("固件文件损坏：代码包太短。"));
             if (qint32(le32(file, int(payload) + BootCodeLengthOffset)) == -1)
-                return refuse(error, text("固件文件的引导代码无效。"));
+                return refuse(error, Messages::tr("固件文件的引导代码无效。"));
             haveCode = true;
             codeOffset = int(payload) + CodeSkip + BootRegionSize;
             codeLength = length - CodeSkip - BootRegionSize; // may be 0 or less: checked below
             updateFlag = quint8(file.at(int(payload) + UpdateFlagOffset));
         } else if (type == PackageConstants) {
             if (length < ConstantWordSize)
-                return refuse(error, text("固件文件损坏：常量包太短。"));
+                return refuse(error, Messages::tr("固件文件损坏：常量包太短。"));
             haveConstants = true;
             constantWord = le32(file, int(payload));
             constantOffset = int(payload) + ConstantWordSize;
@@ -104,7 +105,7 @@ FirmwareImage parseFirmware(const QByteArray &file, QString *error)
     // Without application code the boot loader would be told a negative
     // length and be left with nothing to start.
     if (!haveCode || codeLength <= 0)
-        return refuse(error, text("固件文件不含应用程序代码。"));
+        return refuse(error, Messages::tr("固件文件不含应用程序代码。"));
 
     FirmwareImage image;
     image.codeLength = codeLength;

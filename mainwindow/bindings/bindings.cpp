@@ -275,7 +275,7 @@ void KV260Form::retranslateLevelCombo()
     kvWithoutLink(combo, comboChanged, level, attributeSlot<int>, [&] {
         const int index = combo->currentIndex();
         combo->clear();
-        combo->addItems({tr("高电平"), tr("USB声卡")});
+        combo->addItems({tr("高电平"), englishInstalled() ? tr("USB Audio") : tr("USB声卡")});
         combo->setCurrentIndex(index);
     });
 }

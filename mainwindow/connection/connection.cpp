@@ -151,8 +151,7 @@ void KV260Form::showUnknownDeviceNotice()
     m_unknownDeviceNotice.setStandardButtons(QMessageBox::Ok);
     m_unknownDeviceNotice.button(QMessageBox::Ok)->setText(tr("确定"));
     m_unknownDeviceNotice.setText(tr("不能识别的设备！"));
-    // later: "KV260R Tuning software" while English is installed.
-    m_unknownDeviceNotice.setWindowTitle(tr("KV260R调音软件"));
+    m_unknownDeviceNotice.setWindowTitle(englishInstalled() ? tr("KV260R Tuning software") : tr("KV260R调音软件"));
     m_unknownDeviceNotice.show();
 }
 

@@ -34,10 +34,7 @@ void KV260Form::setupSystemParamDialogs()
     m_systemParam[1].setRange(-60, 0, 0.1f);
     m_systemParam[2].setRange(-60, 0, 0.1f);
     m_systemParam[3].setRange(0, 100, 1);
-    // The first keeps its form's title.
-    m_systemParam[1].setTitle(tr("蓝牙信号增益"));
-    m_systemParam[2].setTitle(tr("USB声卡增益"));
-    m_systemParam[3].setTitle(tr("高优先音源输入时动作"));
+    setSystemParamTitles();
 }
 
 void KV260Form::setupResetDialogTexts()

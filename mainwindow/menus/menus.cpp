@@ -128,7 +128,7 @@ void KV260Form::connectMenuEntries()
     KV260Menus &m = m_menus;
     // later: m.importFile triggered -> mDealLoadFile, m.exportFile triggered -> mDealSaveFile.
     connect(m.factoryReset, &QAction::triggered, &m_resetDialog, &QDialog::exec);
-    // later: m.language triggered -> mChangeLanguage.
+    connect(m.language, &QAction::triggered, this, &KV260Form::mChangeLanguage);
     connect(m.highLevelGain, &QAction::triggered, &m_systemParam[0], &QDialog::exec);
     connect(m.bluetoothGain, &QAction::triggered, &m_systemParam[1], &QDialog::exec);
     connect(m.usbAudioGain, &QAction::triggered, &m_systemParam[2], &QDialog::exec);

@@ -17,6 +17,7 @@
 #include "simhidbackend.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -75,6 +76,8 @@ struct Rig
 
     Rig()
     {
+        // The window starts in the system's language: here Chinese, the sources'.
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         for (int i = 0; i < 2; ++i) {
             amps[i].unplug();
             backend.attach(&amps[i], amplifierAt(i + 1));

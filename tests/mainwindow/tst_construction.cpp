@@ -117,6 +117,8 @@ private:
 void TestConstruction::initTestCase()
 {
     kvInitResources();
+    // The window starts in the system's language: here Chinese, the sources'.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 void TestConstruction::init()

@@ -42,7 +42,12 @@ class TestWindowDialogs : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { kvInitResources(); }
+    void initTestCase()
+    {
+        kvInitResources();
+        // The window starts in the system's language: here Chinese, the sources'.
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    }
     void init();
     void cleanup() { kvplatform::resetIntervals(); }
 

@@ -12,6 +12,7 @@
 #include "simhidbackend.h"
 
 #include <QAbstractButton>
+#include <QLocale>
 #include <memory>
 
 namespace windowrig {
@@ -44,8 +45,11 @@ struct Rig
     simamp::KV260Amplifier amp;
     std::unique_ptr<KV260Form> window;
 
-    Rig()
+    // The window starts in the system's language; unless a test says
+    // otherwise, the system speaks Chinese, the language of the sources.
+    explicit Rig(const QLocale &systemLocale = QLocale(QLocale::Chinese, QLocale::China))
     {
+        QLocale::setDefault(systemLocale);
         backend.attach(&amp);
         window = std::make_unique<KV260Form>();
     }
