@@ -830,6 +830,10 @@
         <translation>Mixing mode</translation>
     </message>
     <message>
+        <source>切换模式</source>
+        <translation>Switch mode</translation>
+    </message>
+    <message>
         <source>PEQ</source>
         <translation type="unfinished"></translation>
     </message>
