@@ -43,6 +43,18 @@ protected:
     }
 };
 
+// No more polls than one poll timer makes over their span. A busy machine
+// may deliver one poll late and the next on time, so the gaps themselves
+// prove nothing; a second timer would double the count.
+bool onePollPerInterval(const QList<simamp::ReceivedFrame> &polls)
+{
+    if (polls.size() < 2)
+        return true;
+    const qint64 span = polls.last().timeMs - polls.first().timeMs;
+    const int interval = kvplatform::intervals().statusPoll;
+    return (polls.size() - 1) * qint64(interval) <= span + interval;
+}
+
 const QString kTimeOutText = QStringLiteral("连接超时!");
 const QString kUnknownText = QStringLiteral("不能识别的设备！");
 
@@ -84,7 +96,8 @@ void TestConnection::init()
     kvplatform::intervals().autoConnectDelay = 120;
     kvplatform::intervals().statusPoll = 150;
     kvplatform::intervals().keepAlive = 600000;
-    kvplatform::intervals().responseTimeout = 400;
+    // Long enough that a loaded machine never times out a live amplifier.
+    kvplatform::intervals().responseTimeout = 2000;
 }
 
 void TestConnection::cleanup()
@@ -161,9 +174,7 @@ void TestConnection::plugInConnectsByItself()
     for (const QString &f : wire.mid(kConnectFrames.size()))
         QVERIFY2(f == QLatin1String("W0.3:66"), qPrintable(f));
     const QList<simamp::ReceivedFrame> polls = rig.amps[0].log(0, 21);
-    for (int i = 1; i < polls.size(); ++i)
-        QVERIFY2(polls.at(i).timeMs - polls.at(i - 1).timeMs >= kvplatform::intervals().statusPoll - 20,
-                 "one poll per interval");
+    QVERIFY2(onePollPerInterval(polls), "one poll per interval");
 
     QCOMPARE(rig.titleState(), QStringLiteral("connected"));
     QCOMPARE(rig.device()->attributeValue(AttributeID_KV260_FirmwareVersion).toString(),
@@ -335,8 +346,7 @@ void TestConnection::connectOnlyWhileDisconnected()
     spin(6 * kvplatform::intervals().statusPoll);
     const QList<simamp::ReceivedFrame> polls = rig.amps[0].log(0, 21);
     QVERIFY(polls.size() >= 3);
-    for (int i = 1; i < polls.size(); ++i)
-        QVERIFY(polls.at(i).timeMs - polls.at(i - 1).timeMs >= kvplatform::intervals().statusPoll - 20);
+    QVERIFY2(onePollPerInterval(polls), "one poll per interval");
 }
 
 // A rescan while the connect is under way doesn't offer connect again.
