@@ -1,0 +1,51 @@
+#pragma once
+
+// The window's scene tests: the window rig, the file-dialog seam, the driver
+// of modal dialogs, and the messages the window shows.
+
+#include "connectiontestsupport.h"
+#include "dialogtestsupport.h"
+#include "fileanswers.h"
+#include "scenetestdata.h"
+#include "windowrig.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+namespace scenetest {
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The texts of the window's own visible messages.
+inline QStringList messages(const QWidget *window)
+{
+    QStringList out;
+    for (const QMessageBox *box : window->findChildren<QMessageBox *>())
+        if (box->isVisible())
+            out << box->text();
+    return out;
+}
+
+// Visible windows without a parent: any of them keeps the program running
+// after the main window has closed.
+inline QStringList windowsKeepingTheProgram()
+{
+    QStringList out;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->parentWidget() && w->testAttribute(Qt::WA_QuitOnClose))
+            out << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->windowTitle();
+    return out;
+}
+
+} // namespace scenetest
