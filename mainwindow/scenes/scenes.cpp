@@ -117,8 +117,10 @@ bool KV260Form::loadSceneFrom(const QString &path, bool unlinkFirst)
 
 void KV260Form::showSceneNotice(QMessageBox::Icon icon, const QString &text)
 {
-    // A child of the window: it never keeps the program running on its own.
-    m_sceneNotice = std::make_unique<QMessageBox>(icon, tr("提示!"), text, QMessageBox::Ok, this);
+    // Without a parent, like the window's other notices: as a child it would
+    // take the window's dark sheet, light text on a light box.
+    m_sceneNotice = std::make_unique<QMessageBox>(icon, tr("提示!"), text, QMessageBox::Ok);
+    m_sceneNotice->setObjectName(QStringLiteral("sceneNotice"));
     m_sceneNotice->button(QMessageBox::Ok)->setText(tr("确定"));
     m_sceneNotice->show();
 }
@@ -182,12 +184,12 @@ bool KV260Form::askToSaveBeforeClosing()
 
 void KV260Form::closeNotices()
 {
-    // The window's own messages, and the notices without a parent (a
-    // time-out, an unknown amplifier, a failed hot-plug watch): any of those
-    // left open would keep the program running without its window.
+    // The notices have no parent (scene messages, a time-out, an unknown
+    // amplifier, a failed hot-plug watch): any of them left open would keep
+    // the program running without its window.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->isVisible() && (!box->parentWidget() || box->parentWidget() == this))
+        if (box && box->isVisible() && !box->parentWidget())
             box->close();
     }
 }

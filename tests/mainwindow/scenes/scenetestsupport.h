@@ -27,13 +27,13 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The texts of the window's own visible messages.
-inline QStringList messages(const QWidget *window)
+// The texts of the window's visible scene messages.
+inline QStringList messages()
 {
     QStringList out;
-    for (const QMessageBox *box : window->findChildren<QMessageBox *>())
-        if (box->isVisible())
-            out << box->text();
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("sceneNotice"))
+            out << qobject_cast<const QMessageBox *>(w)->text();
     return out;
 }
 

@@ -142,7 +142,7 @@ void TestCloseQuestion::closing()
     QCOMPARE(answers.questions.size(), answer == QLatin1String("yes") ? 1 : 0);
     if (message.contains(QLatin1String("%1")))
         message = message.arg(QDir::toNativeSeparators(path(file)));
-    QCOMPARE(messages(rig.window.get()), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!written.isEmpty()) {
         const QByteArray bytes = readFile(path(written));
         QCOMPARE(bytes.size(), 3095);
@@ -208,12 +208,12 @@ void TestCloseQuestion::noNoticeKeepsTheProgramRunning()
     rig.find<QAbstractButton>("title_btn_connect")->click();
     QVERIFY(waitFor([] { return !conntest::notices(QStringLiteral("不能识别的设备！")).isEmpty(); }));
     emit rig.window->callNameDialog()->evt_click(path("missing.sce"));
-    QCOMPARE(messages(rig.window.get()).size(), 1);
+    QCOMPARE(messages().size(), 1);
     rig.device()->clearSceneModified();
 
     QVERIFY(rig.window->close());
     QCOMPARE(windowsKeepingTheProgram(), QStringList());
-    QCOMPARE(messages(rig.window.get()), QStringList());
+    QCOMPARE(messages(), QStringList());
 }
 
 QTEST_MAIN(TestCloseQuestion)

@@ -133,7 +133,7 @@ void TestWindowSceneFiles::loadFromTheLoadDialog()
     QCOMPARE(answers.questions.first().kind, KvFileQuestion::Open);
     QCOMPARE(answers.questions.first().filter, QStringLiteral("*.sce"));
     QVERIFY(!rig.window->loadDialog().isVisible());
-    QCOMPARE(messages(rig.window.get()),
+    QCOMPARE(messages(),
              message.isEmpty() ? QStringList() : QStringList{message.arg(QDir::toNativeSeparators(at))});
 
     if (!loads) {
@@ -208,7 +208,7 @@ void TestWindowSceneFiles::saveFromTheSaveDialog()
     QVERIFY(!rig.window->saveDialog().isVisible());
     // Only a save that worked clears the flag; a failed one says so.
     QCOMPARE(rig.device()->isSceneModified(), written.isEmpty());
-    QCOMPARE(messages(rig.window.get()),
+    QCOMPARE(messages(),
              fails ? QStringList{QStringLiteral("场景文件保存失败：\n%1").arg(QDir::toNativeSeparators(path(answer)))}
                    : QStringList());
     if (written.isEmpty())
@@ -262,7 +262,7 @@ void TestWindowSceneFiles::nameDialogsSaveAndLoad()
     emit rig.window->callNameDialog()->evt_click(QString());
     emit rig.window->saveNameDialog()->evt_click(QString());
     QCOMPARE(gain(rig, 1), 0.0f);
-    QVERIFY(messages(rig.window.get()).isEmpty());
+    QVERIFY(messages().isEmpty());
 
     emit rig.window->callNameDialog()->evt_click(path("in.sce"));
     QCOMPARE(links(rig), kLeftRight);
@@ -274,7 +274,7 @@ void TestWindowSceneFiles::nameDialogsSaveAndLoad()
     QCOMPARE(out.mid(5 + 515 + 3, 4), scene.mid(5 + 515 + 3, 4)); // CH2's gain
 
     emit rig.window->callNameDialog()->evt_click(path("missing.sce"));
-    QCOMPARE(messages(rig.window.get()),
+    QCOMPARE(messages(),
              QStringList{QStringLiteral("无法读取场景文件：\n%1").arg(QDir::toNativeSeparators(path("missing.sce")))});
 }
 
