@@ -351,6 +351,8 @@ private:
     // links are cut (if asked) and the scene is loaded or sent.
     bool loadSceneFrom(const QString &path, bool unlinkFirst);
     void unlinkAllChannels();
+    // A scene sent to the amplifier and not taken: say so.
+    void showSceneResult(const MZExeResult *r);
     void showSceneNotice(QMessageBox::Icon icon, const QString &text);
     // Closes the notices still open, so that the program ends with the window.
     void closeNotices();

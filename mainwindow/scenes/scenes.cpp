@@ -115,6 +115,15 @@ bool KV260Form::loadSceneFrom(const QString &path, bool unlinkFirst)
     return false;
 }
 
+void KV260Form::showSceneResult(const MZExeResult *r)
+{
+    // The amplifier refused or garbled a piece of a scene sent to it: it
+    // keeps the scene it had, and the channels are read back.
+    const MZDeviceAttribute *attribute = r->attribute();
+    if (r->result() == ExeResult_Failed && attribute && attribute->id() == AttributeID_KV260_SceneData)
+        showSceneNotice(QMessageBox::Warning, tr("放大器没有接受这个场景，仍保留原来的设置。"));
+}
+
 void KV260Form::showSceneNotice(QMessageBox::Icon icon, const QString &text)
 {
     // Without a parent, like the window's other notices: as a child it would

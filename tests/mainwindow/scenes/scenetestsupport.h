@@ -15,6 +15,9 @@
 
 namespace scenetest {
 
+// Each left/right pair linked.
+const FreeLinkBit8Channel kLeftRight = {{0x03, 0x02, 0x0C, 0x08, 0x30, 0x20, 0xC0, 0x80}};
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

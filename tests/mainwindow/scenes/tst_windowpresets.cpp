@@ -18,7 +18,6 @@ using namespace scenetest;
 
 namespace {
 
-const FreeLinkBit8Channel kLeftRight = {{0x03, 0x02, 0x0C, 0x08, 0x30, 0x20, 0xC0, 0x80}};
 
 MZDeviceAttributeMode *modeAttribute(Rig &rig)
 {

@@ -15,9 +15,10 @@
 using windowrig::Rig;
 using namespace scenetest;
 
+Q_DECLARE_METATYPE(simamp::Fault)
+
 namespace {
 
-const FreeLinkBit8Channel kLeftRight = {{0x03, 0x02, 0x0C, 0x08, 0x30, 0x20, 0xC0, 0x80}};
 const char kUnlinkFrame[] = "W0.33:0102040810204080";
 
 void setLinks(Rig &rig, const FreeLinkBit8Channel &masks)
@@ -56,6 +57,8 @@ private slots:
     void saveFromTheSaveDialog();
     void saveThenLoadGivesBackTheSameBytes();
     void nameDialogsSaveAndLoad();
+    void refusedSceneIsReported_data();
+    void refusedSceneIsReported();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -276,6 +279,39 @@ void TestWindowSceneFiles::nameDialogsSaveAndLoad()
     emit rig.window->callNameDialog()->evt_click(path("missing.sce"));
     QCOMPARE(messages(),
              QStringList{QStringLiteral("无法读取场景文件：\n%1").arg(QDir::toNativeSeparators(path("missing.sce")))});
+}
+
+void TestWindowSceneFiles::refusedSceneIsReported_data()
+{
+    QTest::addColumn<simamp::Fault>("fault");
+    QTest::addColumn<int>("failing"); // which (0,5) frame, 1 = the header
+    QTest::newRow("refused header") << simamp::Fault::Refuse << 1;
+    QTest::newRow("garbled piece") << simamp::Fault::BadChecksum << 3;
+}
+
+// The amplifier keeps the scene it had: the window says so and shows it.
+void TestWindowSceneFiles::refusedSceneIsReported()
+{
+    QFETCH(simamp::Fault, fault);
+    QFETCH(int, failing);
+
+    QVERIFY(writeFile(path("in.sce"), busySceneBytes()));
+    Rig rig;
+    QVERIFY(rig.connect());
+    const QByteArray kept = rig.amp.scene();
+    rig.amp.failCommand(0, 5, fault, failing);
+
+    FileAnswers answers(path("in.sce"));
+    ModalDriver driver;
+    driver.click("MZSaveLoadDialog", "main_btn_btn");
+    DRIVE(driver, rig.find<QAbstractButton>("title_btn_load")->click());
+    QVERIFY(waitFor([] { return !messages().isEmpty(); }));
+    QVERIFY(rig.settle());
+
+    QCOMPARE(messages(), QStringList{QStringLiteral("放大器没有接受这个场景，仍保留原来的设置。")});
+    QCOMPARE(rig.device()->linkState(), int(LinkState_Connected));
+    QCOMPARE(rig.amp.scene(), kept);
+    QCOMPARE(gain(rig, 2), 0.0f); // the factory value the amplifier kept
 }
 
 QTEST_MAIN(TestWindowSceneFiles)
