@@ -41,6 +41,13 @@ QByteArray busySceneBytes()
     return kvRecordBytes(busyScene());
 }
 
+// Copied out of the packed record: a reference to it would be misaligned.
+float busySceneGain(int channel)
+{
+    const float value = busyScene().channels[channel - 1].gain;
+    return value;
+}
+
 } // namespace
 
 class TestWindowSceneFiles : public QObject
@@ -173,7 +180,7 @@ void TestWindowSceneFiles::loadFromTheLoadDialog()
     }
     // Each channel has its own values, read back from the amplifier online.
     for (int k = 1; k <= 6; ++k)
-        QCOMPARE(gain(rig, k), busyScene().channels[k - 1].gain);
+        QCOMPARE(gain(rig, k), busySceneGain(k));
 }
 
 void TestWindowSceneFiles::saveFromTheSaveDialog_data()
@@ -249,7 +256,7 @@ void TestWindowSceneFiles::saveThenLoadGivesBackTheSameBytes()
     QCOMPARE(first.size(), 3095);
     QVERIFY(first.startsWith("WR510"));
     QCOMPARE(readFile(path("second.sce")), first);
-    QCOMPARE(gain(rig, 4), busyScene().channels[3].gain);
+    QCOMPARE(gain(rig, 4), busySceneGain(4));
     QVERIFY(!rig.device()->isSceneModified());
 }
 
@@ -270,7 +277,7 @@ void TestWindowSceneFiles::nameDialogsSaveAndLoad()
     emit rig.window->callNameDialog()->evt_click(path("in.sce"));
     QCOMPARE(links(rig), kLeftRight);
     for (int k = 1; k <= 6; ++k)
-        QCOMPARE(gain(rig, k), busyScene().channels[k - 1].gain);
+        QCOMPARE(gain(rig, k), busySceneGain(k));
     emit rig.window->saveNameDialog()->evt_click(path("out.sce"));
     const QByteArray out = readFile(path("out.sce"));
     QCOMPARE(out.size(), 3095);
