@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <utility>
 
 MZExeResult::MZExeResult(MZDeviceAttribute *attribute, int result, int value)
     : m_attribute(attribute), m_result(result), m_value(value)
@@ -160,19 +161,35 @@ bool MZVirtualDevice::saveSceneFile(const QString &path)
 
 bool MZVirtualDevice::loadSceneFile(const QString &path)
 {
+    QByteArray data;
+    return readSceneFile(path, &data) == SceneFile_Ok && loadSceneData(data);
+}
+
+MZVirtualDevice::SceneFileStatus MZVirtualDevice::readSceneFile(const QString &path, QByteArray *data) const
+{
     // Looked at before it is opened: opening a FIFO waits for a writer, and
     // reading a device node may never end.
     const qint64 size = sceneFileSize();
     const QFileInfo info(path);
-    if (size <= 0 || !info.isFile() || info.size() != size)
-        return false;
+    if (size <= 0 || !info.isFile())
+        return SceneFile_Unreadable;
+    if (info.size() != size)
+        return SceneFile_WrongSize;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return SceneFile_Unreadable;
     // One byte more than a scene, so a file that grew since is seen as such.
-    const QByteArray data = file.read(size + 1);
-    if (file.error() != QFileDevice::NoError || data.size() != size)
-        return false;
+    QByteArray bytes = file.read(size + 1);
+    if (file.error() != QFileDevice::NoError)
+        return SceneFile_Unreadable;
+    if (bytes.size() != size)
+        return SceneFile_WrongSize;
+    *data = std::move(bytes);
+    return SceneFile_Ok;
+}
+
+bool MZVirtualDevice::loadSceneData(const QByteArray &data)
+{
     // While linked the amplifier takes the scene, and the attributes follow
     // the records read back afterwards.
     return m_linkState == LinkState_Connected ? sendScene(data) : loadScene(data);

@@ -82,6 +82,18 @@ public:
     // a FIFO or a device node can't hold the caller up.
     bool loadSceneFile(const QString &path);
 
+    // Why a scene file could not be read.
+    enum SceneFileStatus {
+        SceneFile_Ok,
+        SceneFile_Unreadable, // missing, no regular file, or not readable
+        SceneFile_WrongSize,  // a regular file, but not of a scene's size
+    };
+    // The two halves of loadSceneFile, for a caller that looks at the bytes
+    // before anything changes: read and check the file (data is filled only
+    // on SceneFile_Ok), then load what was read.
+    SceneFileStatus readSceneFile(const QString &path, QByteArray *data) const;
+    bool loadSceneData(const QByteArray &data);
+
     void clearSceneModified() { m_sceneModified = false; }
     bool isSceneModified() const { return m_sceneModified; }
     void setApplyingDeviceData(bool applying) { m_applyingDeviceData = applying; }

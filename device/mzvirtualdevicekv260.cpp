@@ -222,8 +222,10 @@ void MZVirtualDeviceKV260::handleReply(ReplayResult *reply)
         unblockLinkedChannelControls();
         break;
     case CMD::Mode:
-        if (!(value & 0x80)) // a preset was loaded, not saved
-            readAll(false);
+        // A preset was loaded, not saved: its channels and its links (in the
+        // system record) are the amplifier's now.
+        if (!(value & 0x80))
+            readAll(true);
         break;
     case CMD::FactoryReset:
         readAll(true);

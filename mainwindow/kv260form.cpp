@@ -160,8 +160,7 @@ KV260Form::KV260Form(QWidget *parent)
     ui->main_widget_title->mSetButtonMax(ui->title_btn_max);
     ui->main_widget_title->mSetButtonMin(ui->title_btn_min);
     ui->main_widget_title->mSetButtonNormal(ui->title_btn_normal);
-    //     later: title_btn_close -> mDealClose (the close question); until then it closes.
-    connect(ui->title_btn_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->title_btn_close, &QPushButton::clicked, this, &KV260Form::mDealClose);
     connect(ui->eqParams_checkbox_pass, &QAbstractButton::toggled, this, &KV260Form::mEQPass);
     // 35.
     setWindowFlags(Qt::FramelessWindowHint);
@@ -343,6 +342,13 @@ void KV260Form::resizeEvent(QResizeEvent *event)
 
 void KV260Form::closeEvent(QCloseEvent *event)
 {
+    // The title bar's close and the window manager's (Alt+F4, the panel)
+    // alike: a modified scene is saved first, or the window stays.
+    if (!askToSaveBeforeClosing()) {
+        event->ignore();
+        return;
+    }
+    closeNotices();
     disconnectBeforeLeaving();
     MZWidget::closeEvent(event);
 }

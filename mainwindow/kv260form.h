@@ -405,4 +405,43 @@ private:
     QTranslator m_translator;
     QTranslator *m_installedTranslator = nullptr; // null while Chinese is shown
     // ---- end of language/
+    // ---- scenes/: scene files, presets in the amplifier, the close question
+private slots:
+    // The file buttons of the save and load dialogs (and the scenes menu).
+    void mDealSaveFile();
+    void mDealLoadFile();
+    // The title bar's close button: the same way out as the window manager's.
+    void mDealClose();
+    // A preset chosen in the load dialog.
+    void slot_mModesChecked(int index);
+
+private:
+    // The name dialogs' answers. Plain functions, connected by pointer: as
+    // slots their names would look like automatic "on_<object>_<signal>"
+    // connections to setupUi.
+    void on_SaveClick(QString str);
+    void on_CallClick(QString str);
+    void on_SaveModeClick(int num);
+
+    // Asks whether to save a modified scene; true when the window may close.
+    bool askToSaveBeforeClosing();
+    // Asks for a path and saves the scene there; false when nothing was
+    // saved (cancelled or failed), which a message says while closing.
+    bool saveSceneAsked(bool closing);
+    bool saveSceneTo(const QString &path, bool closing);
+    // Reads and checks the file first: a bad one changes nothing. Then the
+    // links are cut (if asked) and the scene is loaded or sent.
+    bool loadSceneFrom(const QString &path, bool unlinkFirst);
+    void unlinkAllChannels();
+    // A scene sent to the amplifier and not taken: say so.
+    void showSceneResult(const MZExeResult *r);
+    void showSceneNotice(QMessageBox::Icon icon, const QString &text);
+    // Closes the notices still open, so that the program ends with the window.
+    void closeNotices();
+
+    // The last scene message; one on screen at a time.
+    std::unique_ptr<QMessageBox> m_sceneNotice;
+    // Set while the close question is open: a second close waits for it.
+    bool m_askingToClose = false;
+    // ---- end of scenes/
 };

@@ -1302,6 +1302,42 @@
         <source>摇滚</source>
         <translation>Rock</translation>
     </message>
+    <message>
+        <source>没有选择保存的文件，场景未保存，程序没有退出。</source>
+        <translation>No file was chosen: the scene was not saved, and the program stays open.</translation>
+    </message>
+    <message>
+        <source>场景文件保存失败：
+%1</source>
+        <translation>The scene file could not be saved:
+%1</translation>
+    </message>
+    <message>
+        <source>场景未保存，程序没有退出。</source>
+        <translation>The scene was not saved; the program stays open.</translation>
+    </message>
+    <message>
+        <source>不是场景文件，场景文件的大小是%1字节：
+%2</source>
+        <translation>Not a scene file; a scene file is %1 bytes:
+%2</translation>
+    </message>
+    <message>
+        <source>无法读取场景文件：
+%1</source>
+        <translation>The scene file could not be read:
+%1</translation>
+    </message>
+    <message>
+        <source>文件头不是“%1”，可能不是本软件保存的场景，已照常导入：
+%2</source>
+        <translation>The file does not begin with &quot;%1&quot; and may not be a scene saved by this program; it was loaded all the same:
+%2</translation>
+    </message>
+    <message>
+        <source>放大器没有接受这个场景，仍保留原来的设置。</source>
+        <translation>The amplifier did not accept the scene and keeps its previous settings.</translation>
+    </message>
 </context>
 <context>
     <name>MZCombinationWidgetCH</name>

@@ -177,6 +177,7 @@ void KV260Form::mDeviceDealResult(MZExeResult *r)
         }
         if (id == AttributeID_KV260_FirmwareVersion && r->result() == ExeResult_UnknownDevice)
             showUnknownDeviceNotice();
+        showSceneResult(r);
     }
     // A time-out goes to the dialogs too: the firmware dialog waiting for a
     // disconnect must learn that none came, or it would wait for ever.

@@ -50,7 +50,8 @@ void KV260Form::setupNameDialogs()
     m_saveNameDialog = std::make_unique<DialogMode>();
     m_saveNameDialog->setup(DIALOG_TYPE_SAVE, m_currentMode, tr("  保存"), tr("保存为内置音效："),
                             tr("保存为电脑文件："), tr("导出"), 0, 0, 359, 231, QString(), 0);
-    // later: evt_click -> on_SaveClick and evt_modeClick -> on_SaveModeClick.
+    connect(m_saveNameDialog.get(), &DialogMode::evt_click, this, &KV260Form::on_SaveClick);
+    connect(m_saveNameDialog.get(), &DialogMode::evt_modeClick, this, &KV260Form::on_SaveModeClick);
     connect(m_saveNameDialog.get(), &DialogMode::evt_click, m_saveNameDialog.get(), &QDialog::reject);
     connect(m_saveNameDialog.get(), &DialogMode::evt_modeClick, m_saveNameDialog.get(), &QDialog::reject);
     m_saveNameDialog->setCallOrSaveMode(0);
@@ -58,7 +59,7 @@ void KV260Form::setupNameDialogs()
     m_callNameDialog = std::make_unique<DialogMode>();
     m_callNameDialog->setup(DIALOG_TYPE_CALL, m_currentMode, tr("  调用"), tr("调用内置音效："),
                             tr("调用电脑文件："), tr("导入"), 0, 0, 359, 231, QString(), 0);
-    // later: evt_click -> on_CallClick.
+    connect(m_callNameDialog.get(), &DialogMode::evt_click, this, &KV260Form::on_CallClick);
     connect(m_callNameDialog.get(), &DialogMode::evt_click, m_callNameDialog.get(), &QDialog::reject);
     connect(m_callNameDialog.get(), &DialogMode::evt_modeClick, m_callNameDialog.get(), &QDialog::reject);
     m_callNameDialog->setCallOrSaveMode(1);
@@ -71,9 +72,10 @@ void KV260Form::setupNameDialogs()
 void KV260Form::bindDialogsToDevice()
 {
     auto *mode = static_cast<MZDeviceAttributeMode *>(m_device->findAttribute(AttributeID_KV260_Mode));
-    // later: the load dialog's choice reaches slot_mModesChecked first.
+    // The load dialog's choice goes to the mode attribute through
+    // slot_mModesChecked alone, so one choice is one load.
+    connect(&m_loadDialog, &MZSaveLoadDialog::mModesChecked, this, &KV260Form::slot_mModesChecked);
     connect(&m_saveDialog, &MZSaveLoadDialog::mModesChecked, mode, &MZDeviceAttributeMode::mSaveMode);
-    connect(&m_loadDialog, &MZSaveLoadDialog::mModesChecked, mode, &MZDeviceAttributeMode::mLoadMode);
     for (int i = 0; i < 4; ++i)
         connect(m_systemParam[i].valueEdit(), &MZLineEdit::mValueChanged,
                 m_device->findAttribute(kSystemParamIds[i]), attributeValueSlot);
@@ -95,7 +97,8 @@ void KV260Form::connectDialogs()
 {
     connect(&m_bridgeDialog, &DLGBridge::mBridge, this, &KV260Form::mDealBridge);
     connect(&m_resetDialog, &ResetEQDialog::mResetAll, this, &KV260Form::mDealReset);
-    // later: save/load mButtonClicked -> mDealSaveFile/mDealLoadFile.
+    connect(&m_saveDialog, &MZSaveLoadDialog::mButtonClicked, this, &KV260Form::mDealSaveFile);
+    connect(&m_loadDialog, &MZSaveLoadDialog::mButtonClicked, this, &KV260Form::mDealLoadFile);
     connect(&m_freeLinkDialog, &FreeLinkDialog::mRelationChanged, this,
             QOverload<FreeJointRelations *>::of(&KV260Form::mDealFreeLinkChanged));
     connect(ui->title_btn_load, &QAbstractButton::clicked, &m_loadDialog, &QDialog::exec);

@@ -126,7 +126,8 @@ void KV260Form::buildMenuEntries()
 void KV260Form::connectMenuEntries()
 {
     KV260Menus &m = m_menus;
-    // later: m.importFile triggered -> mDealLoadFile, m.exportFile triggered -> mDealSaveFile.
+    connect(m.importFile, &QAction::triggered, this, &KV260Form::mDealLoadFile);
+    connect(m.exportFile, &QAction::triggered, this, &KV260Form::mDealSaveFile);
     connect(m.factoryReset, &QAction::triggered, &m_resetDialog, &QDialog::exec);
     connect(m.language, &QAction::triggered, this, &KV260Form::mChangeLanguage);
     connect(m.highLevelGain, &QAction::triggered, &m_systemParam[0], &QDialog::exec);

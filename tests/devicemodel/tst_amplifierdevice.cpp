@@ -491,9 +491,10 @@ void TestAmplifierDevice::presetSaveAndLoad()
     QCOMPARE(rig.amp.channelRecord(1).mid(3, 4), floatBytes(-9.0f));
     from = rig.frames();
     mode->mLoadMode(2);
-    QVERIFY(waitFor([&] { return rig.wire(from).size() == 7; }));
+    QVERIFY(waitFor([&] { return rig.wire(from).size() == 8; }));
     QVERIFY(rig.settle());
-    QCOMPARE(rig.wire(from), QStringList{"W0.6:02"} + kReadChannels);
+    // The system record too: it holds the links the preset brought.
+    QCOMPARE(rig.wire(from), QStringList{"W0.6:02"} + kReadChannelsWithSystem);
     QCOMPARE(rig.value(gain).toFloat(), -3.0f);
     QCOMPARE(rig.amp.currentMode(), 2);
     QCOMPARE(mode->currentMode(), 2);

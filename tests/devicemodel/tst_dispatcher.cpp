@@ -371,11 +371,11 @@ void TestDispatcher::replyChain_data()
     QTest::newRow("second EQ reset") << 0 << 23 << QVariant(3) << 0 << ok << kReadChannels << none;
     QTest::newRow("read again") << 0 << 0 << QVariant() << 0 << ok << kReadChannels << none;
     QTest::newRow("output reset") << 0 << 2 << QVariant(0xC1) << 0 << ok << kReadChannels << none;
-    QTest::newRow("preset 3 loaded") << 0 << 6 << QVariant(3) << 0 << ok << kReadChannels << none;
-    QTest::newRow("built-in preset 9 loaded") << 0 << 6 << QVariant(9) << 0 << ok << kReadChannels << none;
+    QTest::newRow("preset 3 loaded") << 0 << 6 << QVariant(3) << 0 << ok << kReadChannelsWithSystem << none;
+    QTest::newRow("built-in preset 9 loaded") << 0 << 6 << QVariant(9) << 0 << ok << kReadChannelsWithSystem << none;
     QTest::newRow("saved into preset 3") << 0 << 6 << QVariant(3 - 128) << 0 << ok << none << none;
     QTest::newRow("refused preset load still re-reads")
-        << 0 << 6 << QVariant(3) << 0 << int(ReplyStatus_Refused) << kReadChannels << none;
+        << 0 << 6 << QVariant(3) << 0 << int(ReplyStatus_Refused) << kReadChannelsWithSystem << none;
     QTest::newRow("factory reset") << 0 << 1 << QVariant(204) << 0 << ok << kReadChannelsWithSystem
                                    << none;
     QTest::newRow("scene header") << 0 << 5 << QVariant(hex("170c0000")) << int(SegmentKind_Header) << ok << none << none;

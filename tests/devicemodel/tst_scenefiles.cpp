@@ -63,6 +63,8 @@ private slots:
     void onlyARegularFileOfASceneIsRead();
     void failedSaveKeepsTheSceneModified_data();
     void failedSaveKeepsTheSceneModified();
+    void readingSaysWhyAFileIsNoScene_data();
+    void readingSaysWhyAFileIsNoScene();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -253,6 +255,49 @@ void TestSceneFiles::failedSaveKeepsTheSceneModified()
 
     // A missing file is no scene either.
     QVERIFY(!device.loadSceneFile(dir.filePath("missing.sce")));
+}
+
+void TestSceneFiles::readingSaysWhyAFileIsNoScene_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a scene") << "scene" << int(MZVirtualDevice::SceneFile_Ok);
+    QTest::newRow("3094 bytes") << "short" << int(MZVirtualDevice::SceneFile_WrongSize);
+    QTest::newRow("3096 bytes") << "long" << int(MZVirtualDevice::SceneFile_WrongSize);
+    QTest::newRow("empty") << "empty" << int(MZVirtualDevice::SceneFile_WrongSize);
+    QTest::newRow("no such file") << "missing" << int(MZVirtualDevice::SceneFile_Unreadable);
+    QTest::newRow("a folder") << "folder" << int(MZVirtualDevice::SceneFile_Unreadable);
+    QTest::newRow("a device node") << "device" << int(MZVirtualDevice::SceneFile_Unreadable);
+}
+
+// The check alone: nothing is loaded, and the bytes come only with a scene.
+void TestSceneFiles::readingSaysWhyAFileIsNoScene()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+
+    QByteArray scene = kvRecordBytes(busyScene());
+    QString file = path(kind);
+    if (kind == QLatin1String("short"))
+        scene.chop(1);
+    else if (kind == QLatin1String("long"))
+        scene.append('x');
+    else if (kind == QLatin1String("empty"))
+        scene.clear();
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(m_dir.path()).mkpath(kind));
+    else if (kind == QLatin1String("device"))
+        file = QStringLiteral("/dev/null");
+    else if (kind != QLatin1String("missing"))
+        QVERIFY(writeFile(file, scene));
+
+    MZVirtualDeviceKV260 device;
+    const QStringList before = snapshot(device);
+    QByteArray data("untouched");
+    QCOMPARE(int(device.readSceneFile(file, &data)), status);
+    QCOMPARE(data, status == MZVirtualDevice::SceneFile_Ok ? scene : QByteArray("untouched"));
+    QCOMPARE(snapshot(device), before);
+    QVERIFY(!device.isSceneModified());
 }
 
 QTEST_GUILESS_MAIN(TestSceneFiles)

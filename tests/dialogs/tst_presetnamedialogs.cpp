@@ -5,6 +5,7 @@
 #include "dialogmode.h"
 #include "dialogtestsupport.h"
 #include "dialogwidgets.h"
+#include "fileanswers.h"
 #include "kvresources.h"
 #include "presetnames.h"
 #include "scenefiledialog.h"
@@ -18,25 +19,6 @@
 #include <cstring>
 
 namespace {
-
-// Answers the file dialogs for the test's life and keeps what was asked.
-class FileAnswers
-{
-public:
-    explicit FileAnswers(QString answer)
-    {
-        m_previous = kvSetFileDialogFunction([this, answer](const KvFileQuestion &q) {
-            questions.append(q);
-            return answer;
-        });
-    }
-    ~FileAnswers() { kvSetFileDialogFunction(std::move(m_previous)); }
-
-    QList<KvFileQuestion> questions;
-
-private:
-    KvFileDialogFunction m_previous;
-};
 
 // The name patterns of a file-dialog filter as Qt's dialogs read them: the
 // part in parentheses (or the whole filter), split at spaces.

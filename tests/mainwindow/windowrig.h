@@ -6,6 +6,7 @@
 // the test connects when it wants to.
 
 #include "../devicemodel/devicetestsupport.h"
+#include "framedescription.h"
 #include "intervals.h"
 #include "kv260amplifier.h"
 #include "kv260form.h"
@@ -17,14 +18,7 @@
 
 namespace windowrig {
 
-inline QString describeFrame(const simamp::ReceivedFrame &f)
-{
-    return QStringLiteral("%1%2.%3:%4")
-        .arg(f.isRead() ? QLatin1Char('R') : QLatin1Char('W'))
-        .arg(f.group)
-        .arg(f.code)
-        .arg(QString::fromLatin1(f.payload.toHex()));
-}
+using simamp::describeFrame;
 
 // The program's own intervals, short enough for a test.
 inline void shortenIntervals()
