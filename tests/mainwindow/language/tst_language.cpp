@@ -14,6 +14,7 @@
 #include "mzlineedit.h"
 #include "qlabeldspswitch.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -129,6 +130,7 @@ private slots:
     void switchingTwiceGivesTheStartTexts_data();
     void switchingTwiceGivesTheStartTexts();
     void levelComboSendsNothingWhileSwitching();
+    void languageEntrySwitchesBothWays();
     void lockCaptionFollowsTheLock_data();
     void lockCaptionFollowsTheLock();
     void captionsKeepTheirBoxesState();
@@ -137,6 +139,23 @@ private slots:
     void unknownDeviceNoticeSpeaksTheLanguage_data();
     void unknownDeviceNoticeSpeaksTheLanguage();
 };
+
+// The option menu's first entry names the language it switches to.
+void TestLanguage::languageEntrySwitchesBothWays()
+{
+    Rig rig;
+    QAction *entry = rig.window->menus().language;
+    QVERIFY(!rig.window->englishInstalled());
+    QCOMPARE(entry->text(), QStringLiteral("English"));
+    entry->trigger();
+    QVERIFY(rig.window->englishInstalled());
+    QCOMPARE(entry->text(), QStringLiteral("中文"));
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("KV260R Tuning software"));
+    entry->trigger();
+    QVERIFY(!rig.window->englishInstalled());
+    QCOMPARE(entry->text(), QStringLiteral("English"));
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("KV260R调音软件"));
+}
 
 void TestLanguage::catalogueIsBuiltIn()
 {

@@ -8,6 +8,7 @@
 #include "kvresources.h"
 #include "mzdeviceattribute.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,6 +64,7 @@ private slots:
     void saveFromTheSaveDialog_data();
     void saveFromTheSaveDialog();
     void saveThenLoadGivesBackTheSameBytes();
+    void scenesMenuExportsAndImports();
     void nameDialogsSaveAndLoad();
     void refusedSceneIsReported_data();
     void refusedSceneIsReported();
@@ -258,6 +260,24 @@ void TestWindowSceneFiles::saveThenLoadGivesBackTheSameBytes()
     QCOMPARE(readFile(path("second.sce")), first);
     QCOMPARE(gain(rig, 4), busySceneGain(4));
     QVERIFY(!rig.device()->isSceneModified());
+}
+
+// The scenes menu's 导出 and 导入 are the same file save and load.
+void TestWindowSceneFiles::scenesMenuExportsAndImports()
+{
+    Rig rig;
+    const float before = gain(rig, 2);
+    {
+        FileAnswers answers(path("menu"));
+        rig.window->menus().exportFile->trigger();
+    }
+    QCOMPARE(readFile(path("menu.sce")).size(), 3095);
+    rig.device()->findAttribute(channelId(2, AttributeID_KV260_ChannelGain))->mSetValue(before - 6.0f);
+    {
+        FileAnswers answers(path("menu.sce"));
+        rig.window->menus().importFile->trigger();
+    }
+    QCOMPARE(gain(rig, 2), before);
 }
 
 // The name dialogs hand the window a path: the save dialog's is written, the
