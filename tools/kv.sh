@@ -68,7 +68,9 @@ install_udev_rule() {
 build() { # <dir> [cmake args...]
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    # Line tables are enough for readable backtraces and compile much faster
+    # than full debug information; configure build/ by hand for a debugger.
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@"
     cmake --build "$dir" -j "$(nproc)"
 }
 
