@@ -75,9 +75,7 @@ KV260Form::KV260Form(QWidget *parent)
     ui->title_rbtn_ls->setEnabled(false);
     // 17, 18. The delay panel's dots, and each dot alike with its strip's channel button.
     MZCombinationWidgetSC *sc = ui->main_widget_chcontrol;
-    MZCombinationWidgetCH *const strips[8] = {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
-                                              ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
-                                              ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZCombinationWidgetCH *, 8> strips = channelStrips();
     QAbstractButton *const dots[8] = {sc->getButtonFL(), sc->getButtonFR(),     sc->getButtonRL(),
                                       sc->getButtonRR(), sc->getButtonCenter(), sc->getButtonSub(),
                                       sc->getButtonCenter2(), sc->getButtonSub2()};
@@ -356,9 +354,7 @@ void KV260Form::closeEvent(QCloseEvent *event)
 void KV260Form::mOnMixerOpened(bool bOpened)
 {
     ui->title_btn_rounting->setVisible(bOpened);
-    for (MZCombinationWidgetCH *strip : {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
-                                         ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
-                                         ui->main_widget_ch7, ui->main_widget_ch8}) {
+    for (MZCombinationWidgetCH *strip : channelStrips()) {
         strip->getSourceComboBox()->setVisible(!bOpened);
         strip->setLongScale(bOpened);
     }

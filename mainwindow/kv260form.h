@@ -24,11 +24,13 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 class GraphicsEQPoint;
 class MZButtonGroup;
+class MZCombinationWidgetCH;
 class MZExeResult;
 class MZFocusSwitchMatrix;
 class MZVirtualDeviceKV260;
@@ -93,6 +95,8 @@ private:
     // form/: controls that lie wholly outside the window can't be clicked,
     // so they must not take the keyboard focus either.
     void keepOutOfViewControlsFromFocus();
+    // The channel strips, CH1 to CH8.
+    std::array<MZCombinationWidgetCH *, 8> channelStrips() const;
     void setTransparentForMouse(const QList<QWidget *> &widgets);
     static void hideAll(const QList<QWidget *> &widgets);
     // eqpage/: the EQ curve view, its series, points and curves.
@@ -351,7 +355,9 @@ private slots:
 
 private:
     // CH6's strip is usable only while the DSP is on and CH6 is not bridged.
-    bool ch6StripUsable(bool bridged) const;
+    static bool ch6StripUsable(bool bridged, bool dspEnabled) { return dspEnabled && !bridged; }
+    // The amplifier's DSP as last reported (the EQ pass).
+    bool dspOn() const;
     // ---- end of system/
     // ---- menus/: the option menu (title_btn_option) and the scenes menu
     // ---- (title_btn_scenes) with the presets, the tab order through the

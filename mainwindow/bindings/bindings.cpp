@@ -57,11 +57,6 @@ std::array<MZLineEdit *, kChannels> delayEdits(const Ui::KV260Form *ui)
             sc->getEditCenter(), sc->getEditSub(), sc->getEditCenter2(), sc->getEditSub2()};
 }
 
-std::array<MZCombinationWidgetCH *, kChannels> channelStrips(const Ui::KV260Form *ui)
-{
-    return {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
-            ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
-}
 
 } // namespace
 
@@ -108,7 +103,7 @@ void KV260Form::bindWidgetsToDevice()
     connect(&m_delayUnitGroup, &QButtonGroup::idClicked, attr(AttributeID_KV260_DelayUnit), attributeSlot<int>);
 
     const std::array<MZLineEdit *, kChannels> delays = delayEdits(ui);
-    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips(ui);
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips();
     for (int k = 1; k <= kChannels; ++k)
         connect(delays[k - 1], &MZLineEdit::mValueChanged, channelAttr(k, AttributeID_KV260_ChannelDelay),
                 attributeSlot<float>);
@@ -206,7 +201,7 @@ void KV260Form::bindDeviceToWidgets()
             &QComboBox::setCurrentIndex);
 
     const std::array<MZLineEdit *, kChannels> delays = delayEdits(ui);
-    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips(ui);
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips();
     for (int k = 1; k <= kChannels; ++k)
         connect(channelAttr(k, AttributeID_KV260_ChannelDelay), attributeSignal<float>, delays[k - 1],
                 &MZLineEdit::mSetValue);
@@ -283,7 +278,7 @@ void KV260Form::retranslateLevelCombo()
 void KV260Form::mChRountingChanged(int nValue)
 {
     static const quint16 routingIds[kChannels] = {43, 91, 139, 187, 235, 283, 331, 379};
-    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips(ui);
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips();
     const auto *routing = qobject_cast<const MZDeviceAttribute *>(sender());
     if (!routing)
         return;
@@ -305,7 +300,7 @@ void KV260Form::mDealPlaySourceChanged(int nSource)
 void KV260Form::mDealBridge1(bool bReset)
 {
     ui->main_widget_freellink->setChannelEnabled(6, !bReset);
-    ui->main_widget_ch6->setEnabled(ch6StripUsable(bReset));
+    ui->main_widget_ch6->setEnabled(ch6StripUsable(bReset, dspOn()));
     m_bridgeDialog.mSetBridge(bReset);
 }
 

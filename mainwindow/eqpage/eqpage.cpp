@@ -124,9 +124,7 @@ void KV260Form::syncTotalWithChannels()
 
 int KV260Form::currentChannel() const
 {
-    const MZCombinationWidgetCH *const strips[kChannels] = {
-        ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
-        ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips();
     for (int k = 0; k < kChannels; ++k) {
         if (strips[k]->getChannelButton()->isChecked())
             return k + 1;
@@ -246,9 +244,8 @@ void KV260Form::mDealSystemEQPassStateChanged(bool bEabled)
         ui->eqParam_label_eqpass};
     for (QWidget *w : editing)
         w->setEnabled(bEabled);
-    // Bridged, CH6 is driven through CH5 whatever the DSP does.
-    if (m_device->attributeValue(AttributeID_KV260_Bridge).toBool())
-        ui->main_widget_ch6->setEnabled(false);
+    ui->main_widget_ch6->setEnabled(
+        ch6StripUsable(m_device->attributeValue(AttributeID_KV260_Bridge).toBool(), bEabled));
 }
 
 void KV260Form::resetDspLockOut()

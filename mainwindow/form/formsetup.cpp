@@ -2,7 +2,15 @@
 
 #include "kv260form.h"
 
+#include "ui_kv260form.h"
+
 #include <QRect>
+
+std::array<MZCombinationWidgetCH *, 8> KV260Form::channelStrips() const
+{
+    return {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
+            ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
+}
 
 void KV260Form::keepOutOfViewControlsFromFocus()
 {

@@ -93,9 +93,7 @@ void KV260Form::setupFocusMatrices()
     m_eqFocusMatrix->setWidget(3, 2, ui->main_widget_LFilter->getTypeComboBox());
     m_eqFocusMatrix->setWidget(3, 3, ui->main_widget_LFilter->getFreqEdit());
     m_eqFocusMatrix->setWidget(3, 4, ui->mainVolume_lineedit_gain);
-    const MZCombinationWidgetCH *strips[8] = {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
-                                              ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
-                                              ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZCombinationWidgetCH *, 8> strips = channelStrips();
     for (int k = 0; k < 8; ++k)
         m_eqFocusMatrix->setWidget(3, 5 + k, strips[k]->getGainEdit());
 

@@ -50,9 +50,7 @@ void KV260Form::mChangeLanguage()
     // The panels.
     ui->main_widget_HFilter->mRetranslateUi();
     ui->main_widget_LFilter->mRetranslateUi();
-    for (MZCombinationWidgetCH *strip : {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
-                                         ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
-                                         ui->main_widget_ch7, ui->main_widget_ch8})
+    for (MZCombinationWidgetCH *strip : channelStrips())
         strip->mRetranslateUi();
     // The dialogs the window keeps, then those of the form's buttons.
     m_noiseGateDialog.retranslate();
@@ -103,9 +101,7 @@ void KV260Form::retranslateTextsSetInCode()
     const QString modes[5] = {tr("高电平"), tr("低电平"), tr("蓝牙"), tr("光纤"), tr("USB声卡")};
     for (int i = 0; i < 5; ++i)
         ui->title_combo_mode->setItemText(i, modes[i]);
-    MZCombinationWidgetCH *const strips[8] = {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
-                                              ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
-                                              ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZCombinationWidgetCH *, 8> strips = channelStrips();
     for (int k = 0; k < 8; ++k)
         strips[k]->setChannelName(tr(ChannelNames[k]));
     const QString front[3] = {tr("关"), tr("以前左为基准"), tr("以前右为基准")};

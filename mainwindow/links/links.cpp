@@ -61,9 +61,7 @@ void KV260Form::appendLinkGroup(MZWSSList &list, const int *channels, int count)
     const auto totalPoint = [this](int k) {
         return k < kBands ? m_eqPoints[k] : (k == kBands ? m_lowPassPoint : m_highPassPoint);
     };
-    MZCombinationWidgetCH *const strips[kChannels] = {
-        ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
-        ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips();
     for (int k = 0; k < kTotalPoints; ++k) {
         MZWidgetSysnchronizerStateValue *sync = list.createSynchronizer();
         for (int i = 0; i < count; ++i)
@@ -145,9 +143,7 @@ void KV260Form::mDealFreeLinkChanged(FreeLinkBit8Channel r)
             break;
         }
     }
-    MZCombinationWidgetCH *const strips[kChannels] = {
-        ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3, ui->main_widget_ch4,
-        ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
+    const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips();
     for (int k = 0; k < kChannels; ++k)
         strips[k]->setLinkFlagVisible((r.relations[reference] & (1u << k)) &&
                                       !strips[k]->getChannelButton()->isChecked());

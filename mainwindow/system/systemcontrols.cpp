@@ -39,11 +39,9 @@ FreeLinkBit8Channel withoutBridgedPair(FreeLinkBit8Channel masks)
 
 } // namespace
 
-bool KV260Form::ch6StripUsable(bool bridged) const
+bool KV260Form::dspOn() const
 {
-    // The DSP lock-out disables the strips too: lifting the bridge must not
-    // enable CH6 while the DSP is off, nor the DSP coming on while bridged.
-    return !bridged && m_device->attributeValue(AttributeID_KV260_SystemEQPass).toBool();
+    return m_device->attributeValue(AttributeID_KV260_SystemEQPass).toBool();
 }
 
 void KV260Form::mDealReset(bool bReset)
@@ -57,7 +55,7 @@ void KV260Form::mDealBridge(bool bReset)
     MZDeviceAttribute *bridge = m_device->findAttribute(AttributeID_KV260_Bridge);
     MZFreeLinkWidget *row = ui->main_widget_freellink;
     row->setChannelEnabled(6, !bReset);
-    ui->main_widget_ch6->setEnabled(ch6StripUsable(bReset));
+    ui->main_widget_ch6->setEnabled(ch6StripUsable(bReset, dspOn()));
     if (!bReset) {
         bridge->mSetValue(false);
         return;
@@ -90,9 +88,7 @@ void KV260Form::mDealSoundModeChange(bool bChecked)
 
 void KV260Form::on_main_checkbox_configLock_toggled(bool checked)
 {
-    for (MZCombinationWidgetCH *strip : {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
-                                         ui->main_widget_ch4, ui->main_widget_ch5, ui->main_widget_ch6,
-                                         ui->main_widget_ch7, ui->main_widget_ch8})
+    for (MZCombinationWidgetCH *strip : channelStrips())
         strip->getSourceComboBox()->setEnabled(checked);
     ui->label_5->setText(checked ? tr("配置开锁") : tr("配置关锁"));
 }
