@@ -4,6 +4,7 @@
 
 #include "connectiontestsupport.h"
 #include "kvresources.h"
+#include "monotonicclock.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -43,16 +44,15 @@ protected:
     }
 };
 
-// No more polls than one poll timer makes over their span. A busy machine
-// may deliver one poll late and the next on time, so the gaps themselves
-// prove nothing; a second timer would double the count.
-bool onePollPerInterval(const QList<simamp::ReceivedFrame> &polls)
+// No more polls since `sinceMs` than one poll timer can make in that time.
+// A busy machine delays polls (the read thread sends them after what is
+// queued before them), so neither their gaps nor their span prove anything;
+// a timer fires at most once per interval, plus one that was already due.
+// A second timer would double the count.
+bool onePollPerInterval(const QList<simamp::ReceivedFrame> &polls, qint64 sinceMs)
 {
-    if (polls.size() < 2)
-        return true;
-    const qint64 span = polls.last().timeMs - polls.first().timeMs;
-    const int interval = kvplatform::intervals().statusPoll;
-    return (polls.size() - 1) * qint64(interval) <= span + interval;
+    const qint64 elapsed = kvplatform::MonotonicClock::nowMs() - sinceMs;
+    return polls.size() <= elapsed / kvplatform::intervals().statusPoll + 2;
 }
 
 const QString kTimeOutText = QStringLiteral("连接超时!");
@@ -170,11 +170,12 @@ void TestConnection::plugInConnectsByItself()
     QVERIFY(waitFor([&] { return rig.wire(1).count(QStringLiteral("R0.21:")) >= 3; }));
 
     const QStringList wire = rig.wireWithoutPolls(1);
-    QCOMPARE(wire.mid(0, kConnectFrames.size()), kConnectFrames);
+    QVERIFY2(wire.mid(0, kConnectFrames.size()) == kConnectFrames, qPrintable(rig.wire(1).join(QLatin1Char(' '))));
     for (const QString &f : wire.mid(kConnectFrames.size()))
         QVERIFY2(f == QLatin1String("W0.3:66"), qPrintable(f));
+    // The first frame is the connect: no poll can come before it.
     const QList<simamp::ReceivedFrame> polls = rig.amps[0].log(0, 21);
-    QVERIFY2(onePollPerInterval(polls), "one poll per interval");
+    QVERIFY2(onePollPerInterval(polls, rig.amps[0].log().first().timeMs), "one poll per interval");
 
     QCOMPARE(rig.titleState(), QStringLiteral("connected"));
     QCOMPARE(rig.device()->attributeValue(AttributeID_KV260_FirmwareVersion).toString(),
@@ -343,10 +344,11 @@ void TestConnection::connectOnlyWhileDisconnected()
 
     // One poll timer: polls keep their interval.
     rig.amps[0].clearLog();
+    const qint64 since = kvplatform::MonotonicClock::nowMs();
     spin(6 * kvplatform::intervals().statusPoll);
     const QList<simamp::ReceivedFrame> polls = rig.amps[0].log(0, 21);
     QVERIFY(polls.size() >= 3);
-    QVERIFY2(onePollPerInterval(polls), "one poll per interval");
+    QVERIFY2(onePollPerInterval(polls, since), "one poll per interval");
 }
 
 // A rescan while the connect is under way doesn't offer connect again.
