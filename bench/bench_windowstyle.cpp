@@ -43,7 +43,7 @@ void styleStepSameHeight(benchmark::State &state)
     KV260Form window;
     showWindow(window, {1200, 700});
     KV260Style style;
-    style.takeBase(&window);
+    style.takeBase(KV260Style::baseSheet());
     style.resized(&window); // records the design size, applies nothing new
     for (auto _ : state)
         style.resized(&window);

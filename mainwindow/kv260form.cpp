@@ -29,12 +29,11 @@ KV260Form::KV260Form(QWidget *parent)
     loadCatalogue();
     // 3. The six menus.
     createMenus();
-    // 4. The form. Its sheet cascades to every control, so it must be set
-    //    before the form creates the first one.
-    setStyleSheet(KV260Style::baseSheet());
+    // 4. The form. Its sheet cascades to every control; it is set at the
+    //    end of the construction (see there), which looks the same.
     ui = new Ui::KV260Form;
     ui->setupUi(this);
-    m_style.takeBase(this);
+    m_style.takeBase(KV260Style::baseSheet());
     keepOutOfViewControlsFromFocus();
     // 5.
     ui->title_label_img->setStyleSheet(QStringLiteral("border-image:url(:/Res_KV510/Images/logo.png);"));
@@ -321,6 +320,16 @@ KV260Form::KV260Form(QWidget *parent)
     // Steps 53 to 69 went through the bindings like user edits; the window
     // starts with nothing to save.
     m_device->clearSceneModified();
+
+    // The look, as the first showing will find it: the base sheet with its
+    // fragments at the design height. Qt throws away whatever a control
+    // learnt from a sheet before its first polish and matches every rule
+    // again then, so a sheet set before the form made that work twice for
+    // each of the 1,300 controls (the bulk of the start-up). Polished plainly
+    // first, the controls take the sheet in one pass, and the first showing
+    // finds nothing left to do.
+    ensurePolished();
+    setStyleSheet(KV260Style::startSheet());
 }
 
 KV260Form::~KV260Form()

@@ -11,12 +11,14 @@
 #include "draw.h"
 #include "images.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -34,16 +36,54 @@ void fail(const QString &message)
     std::fprintf(stderr, "kv-imagegen: %s\n", qPrintable(message));
 }
 
-bool writePng(const QImage &image, const QString &path)
+// The same pixels with a colour table when they have no more than 256
+// colours, a null image otherwise. Most pictures here are a few flat shades;
+// as palette images they decode several times faster at start-up, and the
+// screen shows exactly the same pixels.
+QImage withExactPalette(const QImage &image)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> index;
+    QVector<QRgb> table;
+    QImage indexed(argb.size(), QImage::Format_Indexed8);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            auto it = index.constFind(in[x]);
+            if (it == index.constEnd()) {
+                if (table.size() == 256)
+                    return QImage();
+                it = index.insert(in[x], table.size());
+                table.append(in[x]);
+            }
+            out[x] = uchar(*it);
+        }
+    }
+    indexed.setColorTable(table);
+    return indexed;
+}
+
+bool writePng(const QImage &drawn, const QString &path)
+{
+    const QImage palette = withExactPalette(drawn);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(palette.isNull() ? drawn : palette)) {
+        fail(QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString()));
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        fail(QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString()));
+    // What the program will read must be what was drawn, pixel for pixel.
+    const QImage back = QImage::fromData(png, "png").convertToFormat(QImage::Format_ARGB32);
+    if (back != drawn.convertToFormat(QImage::Format_ARGB32)) {
+        fail(QStringLiteral("%1 does not read back as drawn").arg(path));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
+        fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
     return file.commit();

@@ -41,6 +41,8 @@ const char kDescription[] =
 formDEQModeDescription::formDEQModeDescription(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("formDEQModeDescription"));
     resize(469, kDialogHeight);
     setStyleSheet(sheet());
@@ -53,7 +55,6 @@ formDEQModeDescription::formDEQModeDescription(QWidget *parent)
     m_text->setReadOnly(true);
     retranslate();
 
-    kvMakeFrameless(this);
     m_frame.title->mSetButtonClose(m_frame.close);
 }
 

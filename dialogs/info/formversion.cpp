@@ -8,6 +8,8 @@
 FormVersion::FormVersion(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("FormVersion"));
     resize(315, 106);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 315, 37), QRect(20, 12, 50, 14), QRect(281, 8, 27, 22));
@@ -17,7 +19,6 @@ FormVersion::FormVersion(QWidget *parent)
     m_frame.retranslate(tr("提示"), tr("title"), tr("titleText"), tr("close"));
     kvSetStyleClass(m_text, {tr("mainText")});
 
-    kvMakeFrameless(this);
     setStyleSheet(kvLightDialogSheet());
     connect(m_frame.close, &QPushButton::clicked, this, &QWidget::hide);
 }

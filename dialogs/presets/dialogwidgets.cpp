@@ -22,8 +22,9 @@ const char kCloseButtonSheet[] =
 Dialog::Dialog(QWidget *parent)
     : QDialog(parent)
 {
-    setStyleSheet(QString::fromLatin1(kDialogSheet));
+    // Frameless before any child exists: set later, it re-polishes them all.
     kvMakeFrameless(this);
+    setStyleSheet(QString::fromLatin1(kDialogSheet));
 }
 
 void Dialog::createTitleBar()

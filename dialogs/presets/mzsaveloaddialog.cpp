@@ -32,6 +32,8 @@ MZSaveLoadDialog::MZSaveLoadDialog(QWidget *parent)
     : QDialog(parent)
     , m_group(new QButtonGroup(this))
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("MZSaveLoadDialog"));
     resize(359, 230);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 359, 37), QRect(20, 12, 40, 14), QRect(323, 8, 27, 22));
@@ -55,7 +57,6 @@ MZSaveLoadDialog::MZSaveLoadDialog(QWidget *parent)
     for (int i = 0; i < 6; ++i)
         m_group->addButton(m_radios[size_t(i)], i + 1);
     m_frame.title->mSetButtonClose(m_frame.close);
-    kvMakeFrameless(this);
     setStyleSheet(sheet());
     for (QRadioButton *radio : m_radios)
         radio->setStyleSheet(QString::fromLatin1(kIndicatorSheet));

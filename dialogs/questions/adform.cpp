@@ -9,6 +9,8 @@
 ADForm::ADForm(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("ADForm"));
     resize(315, 276);
     setStyleSheet(kvDarkDialogSheet());
@@ -27,7 +29,6 @@ ADForm::ADForm(QWidget *parent)
     m_cancel = kvFormButton(this, "main_btn_cancel", QRect(166, 223, 120, 26));
     retranslate();
 
-    kvMakeFrameless(this);
 
     connect(m_ok, &QPushButton::clicked, this, &ADForm::mDealOK);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::hide);

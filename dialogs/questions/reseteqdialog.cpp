@@ -8,6 +8,8 @@
 ResetEQDialog::ResetEQDialog(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("ResetEQDialog"));
     resize(315, 194);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 315, 37), QRect(20, 12, 50, 14), QRect(281, 8, 27, 22));
@@ -18,7 +20,6 @@ ResetEQDialog::ResetEQDialog(QWidget *parent)
     m_cancel = kvFormButton(this, "main_btn_cancel", QRect(166, 130, 120, 26));
     retranslate();
 
-    kvMakeFrameless(this);
     setStyleSheet(kvLightDialogSheet());
 
     connect(m_frame.close, &QPushButton::clicked, this, &QWidget::hide);

@@ -7,6 +7,8 @@
 ResetOutputForm::ResetOutputForm(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("ResetOutputForm"));
     resize(330, 194);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 330, 37), QRect(20, 12, 50, 14), QRect(295, 8, 27, 22));
@@ -16,7 +18,6 @@ ResetOutputForm::ResetOutputForm(QWidget *parent)
     m_cancel = kvFormButton(this, "main_btn_cancel", QRect(218, 130, 84, 26));
     retranslate();
 
-    kvMakeFrameless(this);
     setStyleSheet(kvLightDialogSheet());
 
     connect(m_frame.close, &QPushButton::clicked, this, &QWidget::hide);

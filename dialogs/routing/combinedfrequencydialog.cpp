@@ -45,6 +45,8 @@ int columnOf(quint16 id)
 CombinedFrequencyDialog::CombinedFrequencyDialog(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("CombinedFrequencyDialog"));
     resize(547, 250);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 547, 37), QRect(20, 12, 271, 16), QRect(513, 8, 27, 22));
@@ -62,7 +64,6 @@ CombinedFrequencyDialog::CombinedFrequencyDialog(QWidget *parent)
     m_grid->raise();
     retranslate();
 
-    kvMakeFrameless(this);
     connect(m_frame.close, &QPushButton::clicked, this, &QWidget::hide);
 
     m_grid->setGridSize(kInputs, kChannels);

@@ -9,6 +9,8 @@
 DLGBridge::DLGBridge(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("DLGBridge"));
     resize(613, 232);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 613, 37), QRect(20, 12, 50, 14), QRect(578, 8, 27, 22));
@@ -20,7 +22,6 @@ DLGBridge::DLGBridge(QWidget *parent)
     m_cancel = kvFormButton(this, "main_btn_cancel", QRect(400, 170, 120, 26));
     retranslate();
 
-    kvMakeFrameless(this);
     setStyleSheet(kvLightDialogSheet());
     connect(m_ok, &QPushButton::clicked, this, &DLGBridge::mDealSelected);
     connect(m_cancel, &QPushButton::clicked, this, &DLGBridge::mDealSelected);

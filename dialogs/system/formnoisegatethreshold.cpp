@@ -32,6 +32,8 @@ const char kSheet[] =
 FormNoiseGateThreshold::FormNoiseGateThreshold(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("FormNoiseGateThreshold"));
     resize(315, 137);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 315, 37), QRect(20, 12, 40, 14), QRect(279, 8, 27, 22));
@@ -46,7 +48,6 @@ FormNoiseGateThreshold::FormNoiseGateThreshold(QWidget *parent)
     m_tip->setStyleSheet(QString());
     retranslate();
 
-    kvMakeFrameless(this);
     setStyleSheet(QString::fromLatin1(kSheet));
     m_edit->setReadOnly(true);
     m_frame.title->mSetButtonClose(m_frame.close);

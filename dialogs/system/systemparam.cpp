@@ -40,6 +40,8 @@ constexpr int kHeight = 172;
 SystemParam::SystemParam(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("SystemParam"));
     resize(315, kHeight);
     setStyleSheet(sheet());
@@ -56,7 +58,6 @@ SystemParam::SystemParam(QWidget *parent)
     m_cancel = kvFormButton(this, "main_btn_cancel", QRect(28, 137, 120, 26));
     retranslate();
 
-    kvMakeFrameless(this);
     m_frame.title->mSetButtonClose(m_frame.close);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ok, &QPushButton::clicked, this, &SystemParam::mDealOK);

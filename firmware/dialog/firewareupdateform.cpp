@@ -59,6 +59,8 @@ bool isAmplifierApplication(const kvplatform::HidInterfaceInfo &info)
 FirewareUpdateForm::FirewareUpdateForm(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("FirewareUpdateForm"));
     resize(426, 211);
     m_frame = KvDialogFrame::build(this, QRect(0, 0, 426, 37), QRect(20, 12, 200, 14), QRect(391, 8, 27, 22));
@@ -78,7 +80,6 @@ FirewareUpdateForm::FirewareUpdateForm(QWidget *parent)
     m_update = kvFormButton(this, "main_btn_ok", QRect(322, 170, 84, 26));
     mRetranslateUi();
 
-    kvMakeFrameless(this);
     setStyleSheet(sheet());
 
     m_bootLoaderWait.setSingleShot(true);

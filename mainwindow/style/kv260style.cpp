@@ -101,9 +101,14 @@ QString KV260Style::fragments(long double scale)
     return out;
 }
 
-void KV260Style::takeBase(const QWidget *window)
+QString KV260Style::startSheet()
 {
-    m_base = window->styleSheet();
+    return baseSheet() + fragments(1.0L);
+}
+
+void KV260Style::takeBase(const QString &base)
+{
+    m_base = base;
 }
 
 void KV260Style::resized(QWidget *window)

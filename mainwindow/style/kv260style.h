@@ -9,8 +9,12 @@ class QWidget;
 class KV260Style
 {
 public:
-    // The base sheet, as the window sets it before the form creates any control.
+    // The base sheet: every rule at its design size.
     static QString baseSheet();
+
+    // The window's sheet at its first showing: the base sheet followed by the
+    // fragments at scale 1 (the design size is the size at the first resize).
+    static QString startSheet();
 
     // Maps the font families the sheets name (SimHei, 黑体, 微软雅黑, SimSun,
     // Arial) to fonts this system has. Call once, after the application exists.
@@ -22,7 +26,7 @@ public:
     static QString fragments(long double scale);
 
     // Keeps the window's base style, taken once right after the form is built.
-    void takeBase(const QWidget *window);
+    void takeBase(const QString &base);
     const QString &base() const { return m_base; }
 
     // After the proportional layout has re-placed the children: records the

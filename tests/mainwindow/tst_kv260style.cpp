@@ -126,6 +126,7 @@ private slots:
 
     void manyResizesKeepOneSet();
     void sameHeightDoesNotReapply();
+    void constructedWithItsFirstShowingSheet();
 
     void editBorders();
     void sheetParsesCleanly();
@@ -244,6 +245,26 @@ void TestKV260Style::sameHeightDoesNotReapply()
     window.resize(900, 1050);
     QVERIFY(onWindow.count > 0);
     QVERIFY(onLabel.count > 0);
+}
+
+void TestKV260Style::constructedWithItsFirstShowingSheet()
+{
+    // The window comes out of its constructor polished and carrying the
+    // sheet of its first showing, so that showing re-applies nothing.
+    KV260Form window;
+    QCOMPARE(window.styleSheet(), KV260Style::baseSheet() + KV260Style::fragments(1.0L));
+    QVERIFY(window.testAttribute(Qt::WA_WState_Polished));
+    QWidget *label = named(&window, "mainVolume_label_mainVolume");
+    QVERIFY(label->testAttribute(Qt::WA_WState_Polished));
+    QCOMPARE(label->font().pixelSize(), 14); // the sheet's size before any showing
+
+    StyleChangeCounter onWindow(&window);
+    StyleChangeCounter onLabel(label);
+    showAt(window, {1200, 700});
+    QCOMPARE(onWindow.count, 0);
+    QCOMPARE(onLabel.count, 0);
+    QCOMPARE(appliedFragments(window, KV260Style::baseSheet()), fragmentsWith(sizes700));
+    QCOMPARE(RadioUSerData::of(&window)->designHeight, 700);
 }
 
 void TestKV260Style::editBorders()

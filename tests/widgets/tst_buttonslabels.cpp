@@ -65,6 +65,7 @@ private slots:
     void checkBoxHoldersFollowTheBox();
     void indicatorFillsTheButton_data();
     void indicatorFillsTheButton();
+    void sameSizeLeavesTheSheetAlone();
     void clickOnTheCaptionTogglesTheBox();
 
     void dspNoticeStates();
@@ -212,6 +213,53 @@ void TestButtonsLabels::indicatorFillsTheButton()
     QCOMPARE(box->styleSheet(), QStringLiteral("::indicator {width:%1px; height:%2px;}  ").arg(w, h));
     QCOMPARE(radio->styleSheet(), QStringLiteral("::indicator {width:%1px; height:%2px;}").arg(w, h));
     QCOMPARE(box->caption()->size(), size);
+}
+
+namespace {
+// Counts the style changes a widget goes through: one per sheet Qt applies.
+class StyleChanges : public QObject
+{
+public:
+    explicit StyleChanges(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+void TestButtonsLabels::sameSizeLeavesTheSheetAlone()
+{
+    // Setting even the same sheet again re-polishes the button; a resize
+    // event that brings the size it already has (as the first showing does
+    // for a button sized before) must not pay that.
+    QWidget window;
+    auto *box = new MZCheckBox(&window);
+    auto *radio = new MZRadioButton(&window);
+    box->resize(60, 24);
+    radio->resize(60, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StyleChanges onBox(box), onRadio(radio);
+
+    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(radio)}) {
+        QResizeEvent same(w->size(), w->size());
+        QApplication::sendEvent(w, &same);
+    }
+    QCOMPARE(onBox.count, 0);
+    QCOMPARE(onRadio.count, 0);
+
+    box->resize(61, 24);
+    radio->resize(61, 24);
+    QVERIFY(onBox.count > 0);
+    QVERIFY(onRadio.count > 0);
+    QCOMPARE(box->styleSheet(), QStringLiteral("::indicator {width:61px; height:24px;}  "));
+    QCOMPARE(radio->styleSheet(), QStringLiteral("::indicator {width:61px; height:24px;}"));
 }
 
 void TestButtonsLabels::clickOnTheCaptionTogglesTheBox()

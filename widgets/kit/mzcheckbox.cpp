@@ -58,8 +58,11 @@ void MZCheckBox::resizeEvent(QResizeEvent *event)
     QCheckBox::resizeEvent(event);
     m_caption->resize(event->size());
     // The box's own style sheet only sizes the indicator; the look comes from
-    // the parents' style sheets.
-    setStyleSheet(QStringLiteral("::indicator {width:%1px; height:%2px;}  ")
-                      .arg(event->size().width())
-                      .arg(event->size().height()));
+    // the parents' style sheets. Setting a sheet re-polishes the box even
+    // when the text is the same, so an unchanged one is left alone.
+    const QString sheet = QStringLiteral("::indicator {width:%1px; height:%2px;}  ")
+                              .arg(event->size().width())
+                              .arg(event->size().height());
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }

@@ -10,7 +10,10 @@ MZRadioButton::MZRadioButton(QWidget *parent)
 void MZRadioButton::resizeEvent(QResizeEvent *event)
 {
     QRadioButton::resizeEvent(event);
-    setStyleSheet(QStringLiteral("::indicator {width:%1px; height:%2px;}")
-                      .arg(event->size().width())
-                      .arg(event->size().height()));
+    // Setting a sheet re-polishes the button even when the text is the same.
+    const QString sheet = QStringLiteral("::indicator {width:%1px; height:%2px;}")
+                              .arg(event->size().width())
+                              .arg(event->size().height());
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }

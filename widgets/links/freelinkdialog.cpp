@@ -251,6 +251,8 @@ const QColor ballLineColours[8] = {
 FreeLinkDialog::FreeLinkDialog(QWidget *parent)
     : QDialog(parent)
 {
+    // Frameless before any child exists: set later, it re-polishes them all.
+    kvMakeFrameless(this);
     setObjectName(QStringLiteral("FreeLinkDialog"));
     resize(455, 464);
     setStyleSheet(kvFreeLinkDialogSheet());
@@ -266,7 +268,6 @@ FreeLinkDialog::FreeLinkDialog(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &FreeLinkDialog::mDealCancel);
     connect(m_ok, &QPushButton::clicked, this, &FreeLinkDialog::mDealOK);
     m_frame.title->mSetButtonClose(m_frame.close);
-    kvMakeFrameless(this);
 
     m_view->createBalls(8);
     for (int i = 0; i < 8; ++i)
