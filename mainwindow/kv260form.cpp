@@ -273,14 +273,8 @@ KV260Form::KV260Form(QWidget *parent)
     ui->title_label_text->setText(tr("KV260汽车DSP功放"));
     // 59, 60.
     ui->title_combo_level->addItems({tr("高电平"), tr("USB声卡")});
-    ui->title_combo_ss->addItems({tr("蓝牙"), tr("U盘")});
-    ui->title_combo_mode->addItems({tr("高电平"), tr("低电平"), tr("蓝牙"), tr("光纤"), tr("USB声卡")});
-    ui->main_combo_link->addItems({tr("自由联调"), tr("左右联调")});
-    ui->main_combo_jaOverall1->addItems({tr("关"), tr("以前左为基准"), tr("以前右为基准")});
-    ui->main_combo_jaOverall2->addItems({tr("关"), tr("以后左为基准"), tr("以后右为基准")});
-    ui->main_combo_jaOverall3->addItems({tr("关"), tr("以中置为基准"), tr("以超低为基准")});
-    ui->main_combo_jaOverall4->addItems(
-        {tr("关"), tr("以前左为基准"), tr("以前右为基准"), tr("以后左为基准"), tr("以后右为基准")});
+    for (const QPair<QComboBox *, QStringList> &combo : comboItems())
+        combo.first->addItems(combo.second);
     ui->title_combo_ReleaseTime->addItems({QStringLiteral("2Atk"), QStringLiteral("4Atk"), QStringLiteral("6Atk"),
                                            QStringLiteral("8Atk"), QStringLiteral("16Atk")});
     // 61. The load dialog keeps its form's texts.
@@ -294,10 +288,7 @@ KV260Form::KV260Form(QWidget *parent)
     // 64. Hot-plug notices.
     watchDeviceChanges();
     // 65.
-    for (QAbstractButton *box : QList<QAbstractButton *>{
-             ui->main_checkbox_linkch1, ui->main_checkbox_linkch2, ui->main_checkbox_linkch3,
-             ui->main_checkbox_linkch4, ui->main_checkbox_linkch5, ui->main_checkbox_linkch6,
-             ui->main_checkbox_linkch7, ui->main_checkbox_linkch8})
+    for (QAbstractButton *box : linkBoxes())
         connect(box, &QAbstractButton::clicked, this, &KV260Form::mDealFreelinkCheckBox);
     // 66.
     ui->main_checkbox_delayCustomMode->setChecked(true);
@@ -325,7 +316,8 @@ KV260Form::KV260Form(QWidget *parent)
     // fragments at the design height. Qt throws away whatever a control
     // learnt from a sheet before its first polish and matches every rule
     // again then, so a sheet set before the form made that work twice for
-    // each of the 1,300 controls (the bulk of the start-up). Polished plainly
+    // each of some 1,400 controls and inner widgets (the bulk of the
+    // start-up). Polished plainly
     // first, the controls take the sheet in one pass, and the first showing
     // finds nothing left to do.
     ensurePolished();

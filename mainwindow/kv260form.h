@@ -21,8 +21,11 @@
 #include <QButtonGroup>
 #include <QList>
 #include <QMessageBox>
+#include <QPair>
+#include <QStringList>
 #include <QTimer>
 #include <QTranslator>
+#include <QVector>
 
 #include <array>
 #include <functional>
@@ -37,6 +40,7 @@ class MZVirtualDeviceKV260;
 class MZWidgetSynchronizerRadioButton;
 class QAbstractButton;
 class QCloseEvent;
+class QComboBox;
 class QKeyEvent;
 struct FreeJointRelations;
 class QRadioButton;
@@ -97,6 +101,8 @@ private:
     void keepOutOfViewControlsFromFocus();
     // The channel strips, CH1 to CH8.
     std::array<MZCombinationWidgetCH *, 8> channelStrips() const;
+    // The free-link check boxes, CH1 to CH8.
+    std::array<QAbstractButton *, 8> linkBoxes() const;
     void setTransparentForMouse(const QList<QWidget *> &widgets);
     static void hideAll(const QList<QWidget *> &widgets);
     // eqpage/: the EQ curve view, its series, points and curves.
@@ -404,6 +410,9 @@ private:
     void chooseStartLanguage();
     void restoreStateTexts();
     void retranslateTextsSetInCode();
+    // The items the construction gives the form's combo boxes, in the
+    // installed language (the level combo's are retranslateLevelCombo's).
+    QVector<QPair<QComboBox *, QStringList>> comboItems() const;
     // The titles of parameter dialogs 2 to 4; the first keeps its form's
     // until a language switch.
     void setSystemParamTitles();

@@ -57,7 +57,6 @@ std::array<MZLineEdit *, kChannels> delayEdits(const Ui::KV260Form *ui)
             sc->getEditCenter(), sc->getEditSub(), sc->getEditCenter2(), sc->getEditSub2()};
 }
 
-
 } // namespace
 
 void KV260Form::bindWidgetsToDevice()

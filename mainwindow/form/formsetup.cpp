@@ -12,6 +12,13 @@ std::array<MZCombinationWidgetCH *, 8> KV260Form::channelStrips() const
             ui->main_widget_ch5, ui->main_widget_ch6, ui->main_widget_ch7, ui->main_widget_ch8};
 }
 
+std::array<QAbstractButton *, 8> KV260Form::linkBoxes() const
+{
+    return {ui->main_checkbox_linkch1, ui->main_checkbox_linkch2, ui->main_checkbox_linkch3,
+            ui->main_checkbox_linkch4, ui->main_checkbox_linkch5, ui->main_checkbox_linkch6,
+            ui->main_checkbox_linkch7, ui->main_checkbox_linkch8};
+}
+
 void KV260Form::keepOutOfViewControlsFromFocus()
 {
     // The form is designed taller than the window: what lies wholly below

@@ -92,36 +92,35 @@ void KV260Form::restoreStateTexts()
     retranslateControlTexts();
 }
 
+QVector<QPair<QComboBox *, QStringList>> KV260Form::comboItems() const
+{
+    return {{ui->title_combo_ss, {tr("蓝牙"), tr("U盘")}},
+            {ui->title_combo_mode, {tr("高电平"), tr("低电平"), tr("蓝牙"), tr("光纤"), tr("USB声卡")}},
+            {ui->main_combo_link, {tr("自由联调"), tr("左右联调")}},
+            {ui->main_combo_jaOverall1, {tr("关"), tr("以前左为基准"), tr("以前右为基准")}},
+            {ui->main_combo_jaOverall2, {tr("关"), tr("以后左为基准"), tr("以后右为基准")}},
+            {ui->main_combo_jaOverall3, {tr("关"), tr("以中置为基准"), tr("以超低为基准")}},
+            {ui->main_combo_jaOverall4,
+             {tr("关"), tr("以前左为基准"), tr("以前右为基准"), tr("以后左为基准"), tr("以后右为基准")}}};
+}
+
 void KV260Form::retranslateTextsSetInCode()
 {
-    ui->label_5->setText(ui->main_checkbox_configLock->isChecked() ? tr("配置开锁") : tr("配置关锁"));
-    ui->main_combo_link->setItemText(0, tr("自由联调"));
-    ui->main_combo_link->setItemText(1, tr("左右联调"));
+    // (The lock caption and the other captions that follow a box were set
+    // by restoreStateTexts.)
+    for (const QPair<QComboBox *, QStringList> &combo : comboItems()) {
+        for (int i = 0; i < combo.second.size(); ++i)
+            combo.first->setItemText(i, combo.second.at(i));
+    }
     retranslateMenus();
-    const QString modes[5] = {tr("高电平"), tr("低电平"), tr("蓝牙"), tr("光纤"), tr("USB声卡")};
-    for (int i = 0; i < 5; ++i)
-        ui->title_combo_mode->setItemText(i, modes[i]);
     const std::array<MZCombinationWidgetCH *, 8> strips = channelStrips();
     for (int k = 0; k < 8; ++k)
         strips[k]->setChannelName(tr(ChannelNames[k]));
-    const QString front[3] = {tr("关"), tr("以前左为基准"), tr("以前右为基准")};
-    const QString rear[3] = {tr("关"), tr("以后左为基准"), tr("以后右为基准")};
-    const QString centreSub[3] = {tr("关"), tr("以中置为基准"), tr("以超低为基准")};
-    const QString all[5] = {tr("关"), tr("以前左为基准"), tr("以前右为基准"), tr("以后左为基准"), tr("以后右为基准")};
-    for (int i = 0; i < 3; ++i) {
-        ui->main_combo_jaOverall1->setItemText(i, front[i]);
-        ui->main_combo_jaOverall2->setItemText(i, rear[i]);
-        ui->main_combo_jaOverall3->setItemText(i, centreSub[i]);
-    }
-    for (int i = 0; i < 5; ++i)
-        ui->main_combo_jaOverall4->setItemText(i, all[i]);
     // The six speakers shown; item 5 is the hidden second centre, the SUB is item 7.
     const QString places[6] = {tr("前左"), tr("前右"), tr("后左"), tr("后右"), tr("中置"), tr("超低")};
     const int placeItems[6] = {0, 1, 2, 3, 4, 7};
     for (int i = 0; i < 6; ++i)
         ui->main_widget_chcontrol->getItem(placeItems[i])->setName(places[i]);
-    ui->title_combo_ss->setItemText(0, tr("蓝牙"));
-    ui->title_combo_ss->setItemText(1, tr("U盘"));
     ui->eqParams_label_dspSwitch->setOffText(tr("DSP音效已关闭"));
     ui->eqParams_label_dspSwitch->setOnText(tr("DSP音效已开启"));
     ui->eqParams_label_dspSwitch->updateText();

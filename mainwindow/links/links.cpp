@@ -227,10 +227,7 @@ void KV260Form::on_main_combo_jaOverall4_currentIndexChanged(int index) { jointA
 
 void KV260Form::mDealFreelinkCheckBox(bool bToggled)
 {
-    QAbstractButton *const boxes[kChannels] = {ui->main_checkbox_linkch1, ui->main_checkbox_linkch2,
-                                               ui->main_checkbox_linkch3, ui->main_checkbox_linkch4,
-                                               ui->main_checkbox_linkch5, ui->main_checkbox_linkch6,
-                                               ui->main_checkbox_linkch7, ui->main_checkbox_linkch8};
+    const std::array<QAbstractButton *, kChannels> boxes = linkBoxes();
     int channel = -1;
     for (int k = 0; k < kChannels; ++k) {
         if (sender() == boxes[k])

@@ -1,6 +1,7 @@
 #include "kv260style.h"
 
 #include "mzwidget.h"
+#include "stylesheet.h"
 
 #include <QFile>
 #include <QFont>
@@ -122,9 +123,6 @@ void KV260Style::resized(QWidget *window)
         record->designHeight = window->height();
     }
     const long double scale = static_cast<long double>(window->height()) / record->designHeight;
-    const QString sheet = m_base + fragments(scale);
-    // Setting a sheet re-parses it and re-polishes every control, even when
-    // the text is the same: a resize that keeps the height must not pay that.
-    if (sheet != window->styleSheet())
-        window->setStyleSheet(sheet);
+    // A resize that keeps the height gives the same text and costs nothing.
+    kvSetStyleSheet(window, m_base + fragments(scale));
 }

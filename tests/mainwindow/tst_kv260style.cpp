@@ -86,22 +86,6 @@ int pixelSize(QWidget *w)
     return w->font().pixelSize();
 }
 
-// Counts the style changes a widget goes through: one per sheet Qt applies.
-class StyleChangeCounter : public QObject
-{
-public:
-    explicit StyleChangeCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++count;
-        return false;
-    }
-};
-
 QString appliedFragments(const QWidget &window, const QString &base)
 {
     const QString sheet = window.styleSheet();

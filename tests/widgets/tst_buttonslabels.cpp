@@ -4,6 +4,7 @@
 #include "mzradiobutton.h"
 #include "mzstatevalue.h"
 #include "qlabeldspswitch.h"
+#include "widgettesthelpers.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -215,24 +216,6 @@ void TestButtonsLabels::indicatorFillsTheButton()
     QCOMPARE(box->caption()->size(), size);
 }
 
-namespace {
-// Counts the style changes a widget goes through: one per sheet Qt applies.
-class StyleChanges : public QObject
-{
-public:
-    explicit StyleChanges(QWidget *watched) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++count;
-        return false;
-    }
-};
-} // namespace
-
 void TestButtonsLabels::sameSizeLeavesTheSheetAlone()
 {
     // Setting even the same sheet again re-polishes the button; a resize
@@ -245,7 +228,7 @@ void TestButtonsLabels::sameSizeLeavesTheSheetAlone()
     radio->resize(60, 24);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    StyleChanges onBox(box), onRadio(radio);
+    StyleChangeCounter onBox(box), onRadio(radio);
 
     for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(radio)}) {
         QResizeEvent same(w->size(), w->size());

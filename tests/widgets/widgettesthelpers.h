@@ -23,3 +23,20 @@ inline void typeAndReturn(MZLineEdit *e, const QString &text)
     e->setText(text);
     QTest::keyClick(e, Qt::Key_Return);
 }
+
+// Counts the style changes a widget goes through: one for each sheet Qt
+// applies to it.
+class StyleChangeCounter : public QObject
+{
+public:
+    explicit StyleChangeCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};

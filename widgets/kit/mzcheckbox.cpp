@@ -1,6 +1,7 @@
 #include "mzcheckbox.h"
 
 #include "mzstatevalue.h"
+#include "stylesheet.h"
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -58,11 +59,8 @@ void MZCheckBox::resizeEvent(QResizeEvent *event)
     QCheckBox::resizeEvent(event);
     m_caption->resize(event->size());
     // The box's own style sheet only sizes the indicator; the look comes from
-    // the parents' style sheets. Setting a sheet re-polishes the box even
-    // when the text is the same, so an unchanged one is left alone.
-    const QString sheet = QStringLiteral("::indicator {width:%1px; height:%2px;}  ")
+    // the parents' style sheets.
+    kvSetStyleSheet(this, QStringLiteral("::indicator {width:%1px; height:%2px;}  ")
                               .arg(event->size().width())
-                              .arg(event->size().height());
-    if (sheet != styleSheet())
-        setStyleSheet(sheet);
+                              .arg(event->size().height()));
 }

@@ -1,5 +1,7 @@
 #include "mzradiobutton.h"
 
+#include "stylesheet.h"
+
 #include <QResizeEvent>
 
 MZRadioButton::MZRadioButton(QWidget *parent)
@@ -10,10 +12,7 @@ MZRadioButton::MZRadioButton(QWidget *parent)
 void MZRadioButton::resizeEvent(QResizeEvent *event)
 {
     QRadioButton::resizeEvent(event);
-    // Setting a sheet re-polishes the button even when the text is the same.
-    const QString sheet = QStringLiteral("::indicator {width:%1px; height:%2px;}")
+    kvSetStyleSheet(this, QStringLiteral("::indicator {width:%1px; height:%2px;}")
                               .arg(event->size().width())
-                              .arg(event->size().height());
-    if (sheet != styleSheet())
-        setStyleSheet(sheet);
+                              .arg(event->size().height()));
 }
