@@ -272,6 +272,8 @@ private:
     void setupAutoConnect();
     void showTimeoutNotice();
     void showUnknownDeviceNotice();
+    // The connect and disconnect buttons' captions for the link's state.
+    void retranslateLinkButtons();
 
     // The pause after a scan lists an amplifier anew; then the auto-connect
     // timer presses connect. A scan that lists none stops both.

@@ -731,7 +731,7 @@
     </message>
     <message>
         <source>未连接</source>
-        <translation>Disconnect</translation>
+        <translation>Not connected</translation>
     </message>
     <message>
         <source> 设备未就绪</source>
@@ -767,7 +767,7 @@
     </message>
     <message>
         <source>延时单位：</source>
-        <translation>DLY Uint:</translation>
+        <translation>DLY Unit:</translation>
     </message>
     <message>
         <source>mainLine</source>
@@ -863,7 +863,7 @@
     </message>
     <message>
         <source>整车联调：</source>
-        <translation>FL-FL-RL-RR:</translation>
+        <translation>FL-FR-RL-RR:</translation>
     </message>
     <message>
         <source>前声场联调：</source>
@@ -1015,11 +1015,11 @@
     </message>
     <message>
         <source>连接中...</source>
-        <translation>Connectting</translation>
+        <translation>Connecting</translation>
     </message>
     <message>
         <source>断开中...</source>
-        <translation>Disconnectting</translation>
+        <translation>Disconnecting</translation>
     </message>
     <message>
         <source>提示!</source>
@@ -1055,7 +1055,7 @@
     </message>
     <message>
         <source>警告！</source>
-        <translation>Warnning!</translation>
+        <translation>Warning!</translation>
     </message>
     <message>
         <source>该操作将会恢复到出厂时的状态</source>
@@ -1116,7 +1116,7 @@
     </message>
     <message>
         <source>蓝牙</source>
-        <translation>Blutooth</translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <source>U盘</source>
@@ -1488,7 +1488,7 @@
     </message>
     <message>
         <source>注意！</source>
-        <translation>Warnning!</translation>
+        <translation>Warning!</translation>
     </message>
     <message>
         <source>所有数据将会被重置，是否继续</source>
@@ -1640,7 +1640,7 @@
     </message>
     <message>
         <source>默认</source>
-        <translation>Defualt</translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>取消</source>
