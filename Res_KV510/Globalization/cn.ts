@@ -1338,6 +1338,12 @@
         <source>放大器没有接受这个场景，仍保留原来的设置。</source>
         <translation>The amplifier did not accept the scene and keeps its previous settings.</translation>
     </message>
+    <message>
+        <source>正在连接放大器，场景文件没有导入，请在连接完成后再导入：
+%1</source>
+        <translation>The amplifier is still being connected, and the scene file was not loaded. Load it once the connection is made:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MZCombinationWidgetCH</name>
