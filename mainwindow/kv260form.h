@@ -272,6 +272,8 @@ private:
     void setupAutoConnect();
     void showTimeoutNotice();
     void showUnknownDeviceNotice();
+    // The connect and disconnect buttons' captions for the link's state.
+    void retranslateLinkButtons();
 
     // The pause after a scan lists an amplifier anew; then the auto-connect
     // timer presses connect. A scan that lists none stops both.
@@ -444,8 +446,9 @@ private:
     // saved (cancelled or failed), which a message says while closing.
     bool saveSceneAsked(bool closing);
     bool saveSceneTo(const QString &path, bool closing);
-    // Reads and checks the file first: a bad one changes nothing. Then the
-    // links are cut (if asked) and the scene is loaded or sent.
+    // Refused while the link is being made. Reads and checks the file first:
+    // a bad one changes nothing. Then the links are cut (if asked) and the
+    // scene is loaded or sent.
     bool loadSceneFrom(const QString &path, bool unlinkFirst);
     void unlinkAllChannels();
     // A scene sent to the amplifier and not taken: say so.

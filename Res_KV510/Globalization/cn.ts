@@ -731,7 +731,7 @@
     </message>
     <message>
         <source>未连接</source>
-        <translation>Disconnect</translation>
+        <translation>Not connected</translation>
     </message>
     <message>
         <source> 设备未就绪</source>
@@ -767,7 +767,7 @@
     </message>
     <message>
         <source>延时单位：</source>
-        <translation>DLY Uint:</translation>
+        <translation>DLY Unit:</translation>
     </message>
     <message>
         <source>mainLine</source>
@@ -863,7 +863,7 @@
     </message>
     <message>
         <source>整车联调：</source>
-        <translation>FL-FL-RL-RR:</translation>
+        <translation>FL-FR-RL-RR:</translation>
     </message>
     <message>
         <source>前声场联调：</source>
@@ -1015,11 +1015,11 @@
     </message>
     <message>
         <source>连接中...</source>
-        <translation>Connectting</translation>
+        <translation>Connecting</translation>
     </message>
     <message>
         <source>断开中...</source>
-        <translation>Disconnectting</translation>
+        <translation>Disconnecting</translation>
     </message>
     <message>
         <source>提示!</source>
@@ -1055,7 +1055,7 @@
     </message>
     <message>
         <source>警告！</source>
-        <translation>Warnning!</translation>
+        <translation>Warning!</translation>
     </message>
     <message>
         <source>该操作将会恢复到出厂时的状态</source>
@@ -1116,7 +1116,7 @@
     </message>
     <message>
         <source>蓝牙</source>
-        <translation>Blutooth</translation>
+        <translation>Bluetooth</translation>
     </message>
     <message>
         <source>U盘</source>
@@ -1338,6 +1338,12 @@
         <source>放大器没有接受这个场景，仍保留原来的设置。</source>
         <translation>The amplifier did not accept the scene and keeps its previous settings.</translation>
     </message>
+    <message>
+        <source>正在连接放大器，场景文件没有导入，请在连接完成后再导入：
+%1</source>
+        <translation>The amplifier is still being connected, and the scene file was not loaded. Load it once the connection is made:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MZCombinationWidgetCH</name>
@@ -1488,7 +1494,7 @@
     </message>
     <message>
         <source>注意！</source>
-        <translation>Warnning!</translation>
+        <translation>Warning!</translation>
     </message>
     <message>
         <source>所有数据将会被重置，是否继续</source>
@@ -1640,7 +1646,7 @@
     </message>
     <message>
         <source>默认</source>
-        <translation>Defualt</translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>取消</source>

@@ -171,7 +171,12 @@ void KV260Form::bindDeviceToWidgets()
             &MZFreeLinkWidget::mSetValue);
     connect(attr(AttributeID_KV260_SystemEQPass), attributeSignal<bool>, ui->eqParams_label_dspSwitch,
             QOverload<bool>::of(&QLabelDSPSwitch::mSetSwtich));
+    // The menu follows the window's own loads and saves (the value) and the
+    // preset the amplifier reports in its system record, which changes only
+    // the current mode.
     connect(attr(AttributeID_KV260_Mode), attributeSignal<int>, this, &KV260Form::mDealCurrentMode);
+    connect(static_cast<MZDeviceAttributeMode *>(attr(AttributeID_KV260_Mode)), &MZDeviceAttributeMode::mModeChanged,
+            this, &KV260Form::mDealCurrentMode);
     connect(attr(AttributeID_KV260_SoundMode), attributeSignal<bool>, ui->title_ck_mode, &QAbstractButton::setChecked);
     connect(attr(AttributeID_KV260_MixingSource), attributeSignal<int>, ui->title_combo_mode,
             &QComboBox::setCurrentIndex);

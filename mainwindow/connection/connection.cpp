@@ -137,6 +137,15 @@ void KV260Form::showDisconnectedButtons()
     ui->title_btn_flush->setEnabled(true);
 }
 
+void KV260Form::retranslateLinkButtons()
+{
+    // The form's captions are those of a link at rest: while one is being
+    // made or ended the button under way keeps saying so.
+    const int state = m_device->linkState();
+    ui->title_btn_connect->setText(state == LinkState_Connecting ? tr("连接中...") : tr("未连接"));
+    ui->title_btn_disconnect->setText(state == LinkState_Disconnecting ? tr("断开中...") : tr("已连接"));
+}
+
 void KV260Form::showTimeoutNotice()
 {
     // One notice on screen however many time-outs came.

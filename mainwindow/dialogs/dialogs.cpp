@@ -20,7 +20,6 @@ const char *const KV260Form::SoftwareVersion = "1.0.3.221216";
 namespace {
 constexpr auto attributeValueSlot = QOverload<float>::of(&MZDeviceAttribute::mSetValue);
 constexpr auto attributeValueSignal = QOverload<float>::of(&MZDeviceAttribute::mValueChanged);
-constexpr auto attributeIntSignal = QOverload<int>::of(&MZDeviceAttribute::mValueChanged);
 constexpr auto attributeTextSignal = QOverload<QString>::of(&MZDeviceAttribute::mValueChanged);
 
 // The system parameters the four parameter dialogs edit, in their order.
@@ -83,9 +82,11 @@ void KV260Form::bindDialogsToDevice()
 
 void KV260Form::bindDeviceToDialogs()
 {
-    MZDeviceAttribute *mode = m_device->findAttribute(AttributeID_KV260_Mode);
-    connect(mode, attributeIntSignal, &m_loadDialog, &MZSaveLoadDialog::mSetMode);
-    connect(mode, attributeIntSignal, m_callNameDialog.get(), &DialogMode::setCurrentMode);
+    // The preset in use, as the amplifier reports it or a load makes it; a
+    // save into a preset changes the value but not the preset in use.
+    auto *mode = static_cast<MZDeviceAttributeMode *>(m_device->findAttribute(AttributeID_KV260_Mode));
+    connect(mode, &MZDeviceAttributeMode::mModeChanged, &m_loadDialog, &MZSaveLoadDialog::mSetMode);
+    connect(mode, &MZDeviceAttributeMode::mModeChanged, m_callNameDialog.get(), &DialogMode::setCurrentMode);
     connect(m_device->findAttribute(AttributeID_KV260_FirmwareVersion), attributeTextSignal,
             m_firmwareVersionBox.textLabel(), &QLabel::setText);
     for (int i = 0; i < 4; ++i)

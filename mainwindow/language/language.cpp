@@ -86,10 +86,11 @@ void KV260Form::setSystemParamTitles()
 
 void KV260Form::restoreStateTexts()
 {
-    // The form's texts are those of the unchecked boxes; captions that follow
-    // a box must show its present state.
+    // The form's texts are those of the unchecked boxes and of a link at
+    // rest; captions that follow a box or the link must show its present state.
     ui->label_4->setText(ui->eqs_checkBox_lockfq->isChecked() ? tr("图示\n均衡") : tr("参量\n均衡"));
     retranslateControlTexts();
+    retranslateLinkButtons();
 }
 
 QVector<QPair<QComboBox *, QStringList>> KV260Form::comboItems() const
@@ -116,11 +117,10 @@ void KV260Form::retranslateTextsSetInCode()
     const std::array<MZCombinationWidgetCH *, 8> strips = channelStrips();
     for (int k = 0; k < 8; ++k)
         strips[k]->setChannelName(tr(ChannelNames[k]));
-    // The six speakers shown; item 5 is the hidden second centre, the SUB is item 7.
+    // The six speakers shown (not the hidden second centre and SUB).
     const QString places[6] = {tr("前左"), tr("前右"), tr("后左"), tr("后右"), tr("中置"), tr("超低")};
-    const int placeItems[6] = {0, 1, 2, 3, 4, 7};
     for (int i = 0; i < 6; ++i)
-        ui->main_widget_chcontrol->getItem(placeItems[i])->setName(places[i]);
+        ui->main_widget_chcontrol->getItem(MZCombinationWidgetSC::SpeakerItems[i])->setName(places[i]);
     ui->eqParams_label_dspSwitch->setOffText(tr("DSP音效已关闭"));
     ui->eqParams_label_dspSwitch->setOnText(tr("DSP音效已开启"));
     ui->eqParams_label_dspSwitch->updateText();

@@ -202,17 +202,18 @@ void KV260Form::jointAdjustChanged(int n, int index)
                                                  {ui->main_widget_ch5, ui->main_widget_ch6},
                                                  {ui->main_widget_ch1, ui->main_widget_ch2, ui->main_widget_ch3,
                                                   ui->main_widget_ch4}};
-    // Delay-panel items: FL FR RL RR centre SUB.
-    static const int items[4][4] = {{0, 1}, {2, 3}, {4, 5}, {0, 1, 2, 3}};
+    // The speakers of the delay panel, counted FL FR RL RR centre SUB.
+    static const int speakers[4][4] = {{0, 1}, {2, 3}, {4, 5}, {0, 1, 2, 3}};
     const int members = n == 3 ? 4 : 2;
     MZCombinationWidgetSC *sc = ui->main_widget_chcontrol;
     for (int i = 0; i < members; ++i) {
+        MZCombinationWidgetSCItem *item = sc->getItem(MZCombinationWidgetSC::SpeakerItems[speakers[n][i]]);
         if (n == 3) {
             strips[n][i]->setLinkFlag2Visible(on);
-            sc->getItem(items[n][i])->setLinkFlag2Visible(on);
+            item->setLinkFlag2Visible(on);
         } else {
             strips[n][i]->setLinkFlagVisible(on);
-            sc->getItem(items[n][i])->setLinkFlagVisible(on);
+            item->setLinkFlagVisible(on);
         }
     }
     // The reference channel becomes the one shown.

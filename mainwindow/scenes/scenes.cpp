@@ -86,6 +86,13 @@ bool KV260Form::saveSceneTo(const QString &path, bool closing)
 
 bool KV260Form::loadSceneFrom(const QString &path, bool unlinkFirst)
 {
+    // While the link is being made the file could be neither sent nor kept:
+    // the amplifier's records, read once it answers, would overwrite it.
+    if (m_device->linkState() == LinkState_Connecting) {
+        showSceneNotice(QMessageBox::Information,
+                        tr("正在连接放大器，场景文件没有导入，请在连接完成后再导入：\n%1").arg(shownPath(path)));
+        return false;
+    }
     // Read and checked before the links are cut or anything is sent: a file
     // that is no scene must not leave the amplifier half changed.
     QByteArray data;

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 
 #include <memory>
@@ -46,7 +48,7 @@ void addEnglish(HashTranslator &t)
     t.add("ResetOutputForm", "提示", "Tip");
     t.add("ResetOutputForm", "输出配置清空或恢复默认", "Output configuration clear or restore default");
     t.add("ResetOutputForm", "清空", "Empty");
-    t.add("ResetOutputForm", "默认", "Defualt");
+    t.add("ResetOutputForm", "默认", "Default");
     t.add("ResetOutputForm", "取消", "Cancel");
     t.add("ResetEQDialog", "提示", "Tip");
     t.add("ResetEQDialog", "是", "Yes");
@@ -58,7 +60,7 @@ void addEnglish(HashTranslator &t)
     t.add("MZEQReset", "所有", "All");
     t.add("MZEQReset", "当前", "Current");
     t.add("MZEQReset", "取消", "Cancel");
-    t.add("MZEQReset", "注意！", "Warnning!");
+    t.add("MZEQReset", "注意！", "Warning!");
     t.add("MZEQReset", "所有数据将会被重置，是否继续", " All EQ data will be reset and will continue");
     t.add("ADForm", "提示", "Tip");
     t.add("ADForm", "联调前需要同步左右通道的数据", "synchronize left and right channels");
@@ -100,6 +102,8 @@ private slots:
     void jointAdjustBox();
     void jointAdjustBoxKeepsTheChoice();
     void jointAdjustBoxSetFromElsewhere();
+    void directionIndicatorsShowWhole_data();
+    void directionIndicatorsShowWhole();
 
     void opensInFrontOfItsOpener();
 
@@ -505,6 +509,80 @@ void TestQuestionDialogs::jointAdjustBoxSetFromElsewhere()
     QCOMPARE(shown.count(), 0);
 }
 
+void TestQuestionDialogs::directionIndicatorsShowWhole_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("radio");
+    QTest::newRow("checked") << false << "main_check_leftToRight";
+    QTest::newRow("unchecked") << false << "main_check_rightToLeft";
+    QTest::newRow("English layout, checked") << true << "main_check_leftToRight";
+    QTest::newRow("English layout, unchecked") << true << "main_check_rightToLeft";
+}
+
+// The round indicators are pictures of a whole ring: on the dialog the user
+// opens they must show whole, not a corner of a larger image.
+void TestQuestionDialogs::directionIndicatorsShowWhole()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, radio);
+
+    QWidget window;
+    auto *box = new MZADCheckbox(&window);
+    box->resize(90, 36);
+    window.show();
+    if (english)
+        box->layoutForEnglish();
+    QImage picture;
+    QRect indicator;
+    bool insideTheButton = false;
+    ModalDriver driver;
+    driver.then("ADForm", [&](QDialog *d) {
+        auto *button = d->findChild<QRadioButton *>(radio);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        insideTheButton = button->rect().contains(indicator);
+        indicator.translate(button->mapTo(d, QPoint()));
+        picture = d->grab().toImage();
+        d->reject();
+    });
+    DRIVE(driver, QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton));
+    QVERIFY(!indicator.isEmpty());
+    QVERIFY(insideTheButton);
+
+    // What the indicator painted over the dialog's dark body.
+    const QColor body(0x2c, 0x2d, 0x2e);
+    const qreal ratio = picture.devicePixelRatio();
+    const auto ink = [&](int x, int y) {
+        const QColor c = picture.pixelColor(QPoint(int((indicator.x() + x) * ratio), int((indicator.y() + y) * ratio)));
+        return qAbs(c.red() - body.red()) + qAbs(c.green() - body.green()) + qAbs(c.blue() - body.blue()) > 60;
+    };
+    const int w = indicator.width();
+    const int h = indicator.height();
+    int inked = 0;
+    int mirrored = 0;
+    QRect ring;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!ink(x, y))
+                continue;
+            ++inked;
+            ring |= QRect(x, y, 1, 1);
+            // A ring looks the same mirrored either way; a corner of it does not.
+            if (ink(w - 1 - x, y) && ink(x, h - 1 - y))
+                ++mirrored;
+        }
+    }
+    QVERIFY2(inked > 0, "nothing painted");
+    QVERIFY2(mirrored >= inked * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 painted pixels mirrored").arg(mirrored).arg(inked)));
+    // The ring stands clear of the indicator's edges: nothing of it is cut off.
+    QVERIFY2(QRect(1, 1, w - 2, h - 2).contains(ring),
+             qPrintable(QStringLiteral("ring %1,%2 %3x%4 in %5x%6")
+                            .arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height()).arg(w).arg(h)));
+    QVERIFY(ring.width() >= w / 2);
+}
+
 void TestQuestionDialogs::opensInFrontOfItsOpener()
 {
     QWidget window;
@@ -551,7 +629,7 @@ void TestQuestionDialogs::languageSwitch_data()
         << QStringList{"title_label_tip=提示", "main_label_uptext=输出配置清空或恢复默认", "main_btn_clear=清空",
                        "main_btn_defualt=默认", "main_btn_cancel=取消", "title_btn_close="}
         << QStringList{"title_label_tip=Tip", "main_label_uptext=Output configuration clear or restore default",
-                       "main_btn_clear=Empty", "main_btn_defualt=Defualt", "main_btn_cancel=Cancel",
+                       "main_btn_clear=Empty", "main_btn_defualt=Default", "main_btn_cancel=Cancel",
                        "title_btn_close="};
     QTest::newRow("EQ reset button")
         << "MZEQReset"
@@ -676,7 +754,7 @@ void TestQuestionDialogs::questionsBuiltLaterSpeakTheInstalledLanguage()
     });
     DRIVE(driver, reset.questionBox().exec());
     QCoreApplication::removeTranslator(&m_english);
-    QCOMPARE(lines, (QStringList{"Warnning!", " ", " All EQ data will be reset and will continue", "Yes", "No"}));
+    QCOMPARE(lines, (QStringList{"Warning!", " ", " All EQ data will be reset and will continue", "Yes", "No"}));
 }
 
 QTEST_MAIN(TestQuestionDialogs)

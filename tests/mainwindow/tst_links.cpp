@@ -10,12 +10,14 @@
 #include "mzcombinationwidgeteqparams.h"
 #include "mzcombinationwidgetfilter.h"
 #include "mzcombinationwidgetsc.h"
+#include "mzcombinationwidgetscitem.h"
 #include "mzdeviceattribute.h"
 #include "mzlineedit.h"
 #include "mzradiobutton.h"
 #include "freelinkdialog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +68,8 @@ private slots:
     void linkingOfflineCopiesTheLeader();
     void jointAdjustSelectsTheReference_data();
     void jointAdjustSelectsTheReference();
+    void jointAdjustFlagsItsSpeakers_data();
+    void jointAdjustFlagsItsSpeakers();
     void sceneDecodedWhileLinkedKeepsEachChannel();
     void badRelationsAreSkipped();
 };
@@ -156,6 +160,51 @@ void TestLinks::jointAdjustSelectsTheReference()
     QVERIFY(strip(rig, current)->getChannelButton()->isChecked());
     rig.find<MZCombinationWidgetEQParams>("eq4")->getGainEdit()->mSetValue(-1.5f);
     QCOMPARE(band4(rig, follower), 3.5f);
+}
+
+void TestLinks::jointAdjustFlagsItsSpeakers_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("flag"); // which of an item's two flags
+    QTest::addColumn<QList<int>>("items"); // the delay panel's items (getItem) flagged
+
+    QTest::newRow("front") << "main_combo_jaOverall1" << 1 << 1 << QList<int>{0, 1};
+    QTest::newRow("rear") << "main_combo_jaOverall2" << 2 << 1 << QList<int>{2, 3};
+    // The SUB is item 7; item 5 is the hidden second centre.
+    QTest::newRow("centre and SUB") << "main_combo_jaOverall3" << 2 << 1 << QList<int>{4, 7};
+    QTest::newRow("all four") << "main_combo_jaOverall4" << 3 << 2 << QList<int>{0, 1, 2, 3};
+}
+
+// The speakers adjusted together are flagged on the delay panel, and only they.
+void TestLinks::jointAdjustFlagsItsSpeakers()
+{
+    QFETCH(QString, combo);
+    QFETCH(int, index);
+    QFETCH(int, flag);
+    QFETCH(QList<int>, items);
+    Rig rig;
+    auto *sc = rig.find<MZCombinationWidgetSC>("main_widget_chcontrol");
+    // Each item's two flags, in the order the item makes them.
+    const auto flagged = [sc](int which) {
+        QList<int> out;
+        for (int i = 0; i < 8; ++i) {
+            QList<QLabel *> flags;
+            for (QLabel *l : sc->getItem(i)->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                if (l->property("class").toStringList() == QStringList{QStringLiteral("scItemChannelLabel")})
+                    flags << l;
+            if (flags.size() == 2 && !flags.at(which - 1)->isHidden())
+                out << i;
+        }
+        return out;
+    };
+    auto *box = rig.find<QComboBox>(qPrintable(combo));
+    box->setCurrentIndex(index);
+    QCOMPARE(flagged(flag), items);
+    QCOMPARE(flagged(3 - flag), QList<int>());
+    box->setCurrentIndex(0);
+    QCOMPARE(flagged(1), QList<int>());
+    QCOMPARE(flagged(2), QList<int>());
 }
 
 void TestLinks::sceneDecodedWhileLinkedKeepsEachChannel()

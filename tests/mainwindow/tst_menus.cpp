@@ -84,6 +84,7 @@ private slots:
     void presetEntryLoadsOrSavesAndShowsCH1();
     void reportedModeChecksItsEntry_data();
     void reportedModeChecksItsEntry();
+    void saveFromTheMenuKeepsTheCheckedEntry();
     void sourcePreferenceBothWays_data();
     void sourcePreferenceBothWays();
     void activationDEQBothWays();
@@ -245,7 +246,7 @@ void TestMenus::presetEntryLoadsOrSavesAndShowsCH1()
 
 void TestMenus::reportedModeChecksItsEntry_data()
 {
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mode");    // the mode byte of the amplifier's system record
     QTest::addColumn<int>("checked"); // the preset number whose entry is checked
     // Preset 3 is checked before each report; a report that names no preset leaves it.
     QTest::newRow("1") << 1 << 1;
@@ -258,18 +259,39 @@ void TestMenus::reportedModeChecksItsEntry_data()
     QTest::newRow("16 checks nothing") << 16 << 3;
     QTest::newRow("200 checks nothing") << 200 << 3;
     QTest::newRow("0x83, a save, checks nothing") << 0x83 << 3;
-    QTest::newRow("-125, a save from the menu, checks nothing") << -125 << 3;
 }
 
+// The amplifier names its preset in the system record it sends on connect.
 void TestMenus::reportedModeChecksItsEntry()
 {
     QFETCH(int, mode);
     QFETCH(int, checked);
     Rig rig;
     const KV260Menus &m = rig.window->menus();
-    m.presets[presetIndex(3)]->setChecked(true);
-    rig.device()->findAttribute(AttributeID_KV260_Mode)->mSetValue(mode);
+    m.presets[presetIndex(3)]->trigger(); // offline: checked, nothing sent
+    QCOMPARE(m.presetGroup->checkedAction(), m.presets[presetIndex(3)]);
+    QByteArray record = rig.amp.systemRecord();
+    record[6] = char(mode);
+    rig.amp.setSystemRecord(record);
+    QVERIFY(rig.connect());
     QCOMPARE(m.presetGroup->checkedAction(), m.presets[presetIndex(checked)]);
+}
+
+// A save into a preset is no preset in use: the entry checked stays.
+void TestMenus::saveFromTheMenuKeepsTheCheckedEntry()
+{
+    Rig rig;
+    QByteArray record = rig.amp.systemRecord();
+    record[6] = char(4);
+    rig.amp.setSystemRecord(record);
+    QVERIFY(rig.connect());
+    const KV260Menus &m = rig.window->menus();
+    QCOMPARE(m.presetGroup->checkedAction(), m.presets[presetIndex(4)]);
+    const int from = rig.frames();
+    m.saves[2]->trigger();
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.wire(from), QStringList{"W0.6:83"});
+    QCOMPARE(m.presetGroup->checkedAction(), m.presets[presetIndex(4)]);
 }
 
 void TestMenus::sourcePreferenceBothWays_data()

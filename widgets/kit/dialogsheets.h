@@ -46,7 +46,7 @@ inline QString kvLightDialogSheet()
     return kvDialogBaseSheet({"rgba(254,254,254,1)", "#ffffff", "#000000", "#3C85B3"});
 }
 
-// Dark body, with round indicators for radio buttons.
+// Dark body, with round indicators for radio buttons as high as the buttons.
 inline QString kvDarkDialogSheet()
 {
     return QStringLiteral(
@@ -84,11 +84,17 @@ inline QString kvDarkDialogSheet()
         "    background: url(:/Res_KV510/Images/small_close_move.png);\n"
         "    border: inset;\n"
         "}\n"
+        // The dots are drawn 24 pixels square; as a background they would be
+        // cut to the indicator's corner, so they are scaled to fit it whole.
+        ".rbtn::indicator {\n"
+        "    width: 16px;\n"
+        "    height: 16px;\n"
+        "}\n"
         ".rbtn::indicator::unchecked {\n"
-        "    background: url(:/Res_KV510/Images/delay_dot.png);\n"
+        "    border-image: url(:/Res_KV510/Images/delay_dot.png);\n"
         "}\n"
         ".rbtn::indicator::checked {\n"
-        "    background: url(:/Res_KV510/Images/delay_dot_click.png);\n"
+        "    border-image: url(:/Res_KV510/Images/delay_dot_click.png);\n"
         "}\n");
 }
 

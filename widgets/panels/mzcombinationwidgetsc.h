@@ -40,6 +40,8 @@ public:
     // 0 FL, 1 FR, 2 RL, 3 RR, 4 centre, 5 second centre, 6 second SUB, any
     // other index SUB.
     MZCombinationWidgetSCItem *getItem(int index) const;
+    // The getItem indexes of the six speakers shown: FL, FR, RL, RR, centre, SUB.
+    static constexpr int SpeakerItems[6] = {0, 1, 2, 3, 4, 7};
 
     void setUnitMs();
     void setUnitCm();

@@ -1,6 +1,7 @@
 #include "../windowrig.h"
 
 #include "kvresources.h"
+#include "kv260style.h"
 
 #include "adform.h"
 #include "attributecatalogue.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 // The two languages of the window: the start language from the system's,
 // the switch both ways with every text of the window, its panels and its
@@ -120,11 +122,18 @@ class TestLanguage : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { kvInitResources(); }
+    void initTestCase()
+    {
+        kvInitResources();
+        // The program's fonts: the texts' places depend on them.
+        KV260Style::installFontSubstitutions();
+    }
     void init() { windowrig::shortenIntervals(); }
     void cleanup() { kvplatform::resetIntervals(); }
 
     void catalogueIsBuiltIn();
+    void catalogueSpelling_data();
+    void catalogueSpelling();
     void startLanguage_data();
     void startLanguage();
     void switchingTwiceGivesTheStartTexts_data();
@@ -134,6 +143,10 @@ private slots:
     void lockCaptionFollowsTheLock_data();
     void lockCaptionFollowsTheLock();
     void captionsKeepTheirBoxesState();
+    void linkButtonKeepsItsBusyCaption_data();
+    void linkButtonKeepsItsBusyCaption();
+    void linkTextsStayInTheirPlaces_data();
+    void linkTextsStayInTheirPlaces();
     void dialogsAreRetranslated();
     void questionButtonLosesItsClassInEnglish();
     void unknownDeviceNoticeSpeaksTheLanguage_data();
@@ -163,13 +176,39 @@ void TestLanguage::catalogueIsBuiltIn()
     QVERIFY(translator.load(QLatin1String(KV260Form::CataloguePath)));
     QCOMPARE(translator.translate("KV260Form", "选项"), QStringLiteral("Opt"));
     QCOMPARE(translator.translate("KV260Form", "English"), QStringLiteral("中文"));
-    QCOMPARE(translator.translate("KV260Form", "蓝牙"), QStringLiteral("Blutooth"));
-    QCOMPARE(translator.translate("KV260Form", "警告！"), QStringLiteral("Warnning!"));
+    QCOMPARE(translator.translate("KV260Form", "蓝牙"), QStringLiteral("Bluetooth"));
     QCOMPARE(translator.translate("MZCombinationWidgetCH", "正相"), QStringLiteral(" 0°"));
     // The three texts that stay as they are in English.
     QVERIFY(translator.translate("KV260Form", "PEQ").isEmpty());
     QVERIFY(translator.translate("MZCombinationWidgetSC", "中置").isEmpty());
     QVERIFY(translator.translate("MZEQReset", " ").isEmpty());
+}
+
+void TestLanguage::catalogueSpelling_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("english");
+    // The connect button while nothing is connected, and its busy captions.
+    QTest::newRow("未连接") << "KV260Form" << "未连接" << "Not connected";
+    QTest::newRow("连接中...") << "KV260Form" << "连接中..." << "Connecting";
+    QTest::newRow("断开中...") << "KV260Form" << "断开中..." << "Disconnecting";
+    QTest::newRow("蓝牙") << "KV260Form" << "蓝牙" << "Bluetooth";
+    QTest::newRow("警告！") << "KV260Form" << "警告！" << "Warning!";
+    QTest::newRow("注意！") << "MZEQReset" << "注意！" << "Warning!";
+    QTest::newRow("默认") << "ResetOutputForm" << "默认" << "Default";
+    QTest::newRow("延时单位：") << "KV260Form" << "延时单位：" << "DLY Unit:";
+    QTest::newRow("整车联调：") << "KV260Form" << "整车联调：" << "FL-FR-RL-RR:";
+}
+
+void TestLanguage::catalogueSpelling()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, english);
+    QTranslator translator;
+    QVERIFY(translator.load(QLatin1String(KV260Form::CataloguePath)));
+    QCOMPARE(translator.translate(qPrintable(context), source.toUtf8().constData()), english);
 }
 
 void TestLanguage::startLanguage_data()
@@ -205,10 +244,12 @@ void TestLanguage::startLanguage()
     QCOMPARE(text(w, "mainVolume_label_mainVolume"), pick("主音量", "Main Volume"));
     QCOMPARE(text(w, "label_4"), pick("参量\n均衡", "PEQ"));
     QCOMPARE(text(w, "main_checkbox_ms"), pick("毫秒", "MS"));
+    // Nothing is connected, and the button says so.
+    QCOMPARE(text(w, "title_btn_connect"), pick("未连接", "Not connected"));
     // Texts set in code, in the window's and the panels' own contexts.
     QCOMPARE(text(w, "main_btn_delayReset"), pick("延时复位", "Delay Reset"));
     QCOMPARE(text(w, "title_label_text"), pick("KV260汽车DSP功放", "KV260 car dsp amplifier"));
-    QCOMPARE(items(rig.find<QComboBox>("title_combo_ss")), QStringList({pick("蓝牙", "Blutooth"), pick("U盘", "U disk")}));
+    QCOMPARE(items(rig.find<QComboBox>("title_combo_ss")), QStringList({pick("蓝牙", "Bluetooth"), pick("U盘", "U disk")}));
     QCOMPARE(rig.find<QComboBox>("main_combo_link")->itemText(0), pick("自由联调", "DIS link"));
     QCOMPARE(rig.find<QComboBox>("main_combo_jaOverall3")->itemText(2), pick("以超低为基准", "SUB Benchmark"));
     auto *sc = rig.find<MZCombinationWidgetSC>("main_widget_chcontrol");
@@ -352,6 +393,119 @@ void TestLanguage::captionsKeepTheirBoxesState()
     QCOMPARE(text(w, "label_3"), QStringLiteral("延时扬声器"));
 }
 
+void TestLanguage::linkButtonKeepsItsBusyCaption_data()
+{
+    QTest::addColumn<bool>("disconnecting");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("busyChinese");
+    QTest::addColumn<QString>("busyEnglish");
+    QTest::addColumn<QString>("doneChinese"); // the caption once the amplifier answered
+    QTest::newRow("connecting") << false << "title_btn_connect" << QStringLiteral("连接中...") << "Connecting"
+                                << QStringLiteral("已连接");
+    QTest::newRow("disconnecting") << true << "title_btn_disconnect" << QStringLiteral("断开中...")
+                                   << "Disconnecting" << QStringLiteral("未连接");
+}
+
+// A switch while the link is being made or ended keeps the button saying so,
+// and the amplifier's answer then brings the caption of the new state.
+void TestLanguage::linkButtonKeepsItsBusyCaption()
+{
+    QFETCH(bool, disconnecting);
+    QFETCH(QString, button);
+    QFETCH(QString, busyChinese);
+    QFETCH(QString, busyEnglish);
+    QFETCH(QString, doneChinese);
+    Rig rig;
+    KV260Form *w = rig.window.get();
+    if (disconnecting)
+        QVERIFY(rig.connect());
+    rig.find<QAbstractButton>(qPrintable(button))->click();
+    // The answer waits for the event loop: the link is under way meanwhile.
+    QCOMPARE(rig.device()->linkState(), int(disconnecting ? LinkState_Disconnecting : LinkState_Connecting));
+    QAction *language = w->menus().language;
+    language->trigger();
+    QCOMPARE(text(w, qPrintable(button)), busyEnglish);
+    language->trigger();
+    QCOMPARE(text(w, qPrintable(button)), busyChinese);
+
+    const int done = disconnecting ? LinkState_Disconnected : LinkState_Connected;
+    QVERIFY(waitFor([&] { return rig.device()->linkState() == done && rig.quiet(); }));
+    const char *shown = disconnecting ? "title_btn_connect" : "title_btn_disconnect";
+    QCOMPARE(text(w, shown), doneChinese);
+    language->trigger();
+    QCOMPARE(text(w, shown), QString(disconnecting ? "Not connected" : "Connected"));
+}
+
+void TestLanguage::linkTextsStayInTheirPlaces_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("zh_CN") << "zh_CN";
+    QTest::newRow("en_US") << "en_US";
+}
+
+// With no amplifier the device list is covered by its " 设备未就绪" text,
+// which must leave the list's border and drop-down arrow as they are; the
+// link buttons' captions, in every state, stand between the lamp drawn at
+// the buttons' left end and their right edge.
+void TestLanguage::linkTextsStayInTheirPlaces()
+{
+    QFETCH(QString, locale);
+    Rig rig(::locale(locale));
+    KV260Form *w = rig.window.get();
+    rig.amp.unplug();
+    rig.find<QAbstractButton>("title_btn_flush")->click();
+    auto *label = rig.find<QLabel>("title_label_emptyUSB");
+    QVERIFY(!label->isHidden());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->size(), QSize(1200, 700));
+
+    // The columns in which a text changes the picture: grabbed with and without it.
+    const auto changedColumns = [](QWidget *widget, const QRect &rect, const std::function<void()> &withText,
+                                   const std::function<void()> &withoutText) {
+        withoutText();
+        const QImage off = widget->grab(rect).toImage();
+        withText();
+        const QImage on = widget->grab(rect).toImage();
+        QList<int> columns;
+        for (int x = 0; x < on.width(); ++x)
+            for (int y = 0; y < on.height(); ++y)
+                if (on.pixel(x, y) != off.pixel(x, y)) {
+                    columns << x;
+                    break;
+                }
+        return columns;
+    };
+    auto *list = rig.find<QComboBox>("comboBox");
+    QCOMPARE(list->parentWidget(), label->parentWidget());
+    QCOMPARE(label->geometry(), list->geometry());
+    const QList<int> listColumns = changedColumns(
+        list->parentWidget(), list->geometry(), [label] { label->show(); }, [label] { label->hide(); });
+    QVERIFY(!listColumns.isEmpty());
+    // Clear of the list's 1-pixel border and of the 20-pixel drop-down at its right.
+    QVERIFY2(listColumns.first() >= 2 && listColumns.last() < list->width() - 21,
+             qPrintable(QStringLiteral("text from %1 to %2 in a list %3 wide")
+                            .arg(listColumns.first()).arg(listColumns.last()).arg(list->width())));
+
+    // The lamp's glow ends 18 pixels into the button picture.
+    const bool english = w->englishInstalled();
+    const QList<QPair<const char *, QString>> captions = {
+        {"title_btn_connect", english ? "Not connected" : "未连接"},
+        {"title_btn_connect", english ? "Connecting" : "连接中..."},
+        {"title_btn_disconnect", english ? "Connected" : "已连接"},
+        {"title_btn_disconnect", english ? "Disconnecting" : "断开中..."}};
+    for (const auto &caption : captions) {
+        auto *button = rig.find<QPushButton>(caption.first);
+        const QString text = caption.second;
+        const QList<int> columns = changedColumns(
+            button, button->rect(), [&] { button->setText(text); }, [&] { button->setText(QString()); });
+        QVERIFY(!columns.isEmpty());
+        QVERIFY2(columns.first() >= 18 && columns.last() < button->width() - 1,
+                 qPrintable(QStringLiteral("%1: from %2 to %3 on a button %4 wide")
+                                .arg(text).arg(columns.first()).arg(columns.last()).arg(button->width())));
+    }
+}
+
 void TestLanguage::dialogsAreRetranslated()
 {
     Rig rig;
@@ -367,7 +521,7 @@ void TestLanguage::dialogsAreRetranslated()
     QCOMPARE(text(&w->softwareVersionBox(), "main_label_text"), QStringLiteral("1.0.3.221216"));
     QCOMPARE(text(&w->firmwareDialog(), "title_label_tip"), QStringLiteral("Firmware update"));
     QCOMPARE(text(&w->firmwareDialog(), "main_btn_ok"), QStringLiteral("Update"));
-    QCOMPARE(text(&w->resetDialog(), "main_label_2Fuptext"), QStringLiteral("Warnning!"));
+    QCOMPARE(text(&w->resetDialog(), "main_label_2Fuptext"), QStringLiteral("Warning!"));
     QCOMPARE(text(&w->resetDialog(), "main_label_2Fbottomtext"),
              QStringLiteral("The operation will restore factory Settings"));
     QCOMPARE(text(&w->resetDialog(), "main_btn_ok"), QStringLiteral("Yes"));
@@ -392,7 +546,7 @@ void TestLanguage::dialogsAreRetranslated()
     QCOMPARE(text(&eqReset, "main_btn_clear"), QStringLiteral("All"));
     QCOMPARE(text(&eqReset, "main_btn_cancel"), QStringLiteral("Cancel"));
     ResetOutputForm &outputReset = rig.find<MZPushButtonResetOutput>("main_btn_resetOutput")->questionBox();
-    QCOMPARE(text(&outputReset, "main_btn_defualt"), QStringLiteral("Defualt"));
+    QCOMPARE(text(&outputReset, "main_btn_defualt"), QStringLiteral("Default"));
 
     // The name dialogs take the language code.
     QList<QLabel *> saveLabels = w->saveNameDialog()->findChildren<QLabel *>();

@@ -18,7 +18,6 @@ using namespace scenetest;
 
 namespace {
 
-
 MZDeviceAttributeMode *modeAttribute(Rig &rig)
 {
     return static_cast<MZDeviceAttributeMode *>(rig.device()->findAttribute(AttributeID_KV260_Mode));
@@ -43,6 +42,34 @@ QString nameFrame(int number, const QByteArray &name)
     return QStringLiteral("W0.95:") + QString::fromLatin1(bytes.toHex());
 }
 
+// The load dialog's checked preset; 0 when none is.
+int checkedInLoadDialog(Rig &rig)
+{
+    for (int k = 1; k <= 6; ++k)
+        if (rig.window->loadDialog().findChild<QRadioButton *>(QStringLiteral("main_rbtn_m%1").arg(k))->isChecked())
+            return k;
+    return 0;
+}
+
+// The call name dialog's selected preset.
+int selectedInCallDialog(Rig &rig)
+{
+    DialogMode *call = rig.window->callNameDialog();
+    for (int k = 1; k <= 6; ++k)
+        if (call->modeButton(k) == call->selectedButton())
+            return k;
+    return 0;
+}
+
+// Connects to an amplifier whose system record names this preset.
+bool connectWithPreset(Rig &rig, int mode)
+{
+    QByteArray record = rig.amp.systemRecord();
+    record[6] = char(mode);
+    rig.amp.setSystemRecord(record);
+    return rig.connect();
+}
+
 } // namespace
 
 class TestWindowPresets : public QObject
@@ -57,6 +84,9 @@ private slots:
     void loadFromTheLoadDialog();
     void loadOfflineUnlinksAndSendsNothing();
     void saveFromTheSaveDialog();
+    void reportedPresetShowsInTheDialogs_data();
+    void reportedPresetShowsInTheDialogs();
+    void saveKeepsThePresetInUse();
     void namedPresetReachesAmplifierAndBothNameDialogs_data();
     void namedPresetReachesAmplifierAndBothNameDialogs();
 };
@@ -134,6 +164,64 @@ void TestWindowPresets::saveFromTheSaveDialog()
     QVERIFY(rig.settle());
     QCOMPARE(rig.wire(from), QStringList{"W0.6:83"}); // a save reads nothing back
     QCOMPARE(rig.amp.presetScene(3).mid(5 + 515 + 3, 4), floatBytes(-6.5f));
+}
+
+void TestWindowPresets::reportedPresetShowsInTheDialogs_data()
+{
+    QTest::addColumn<int>("mode"); // the mode byte of the system record
+    QTest::addColumn<int>("loadDialog");
+    QTest::addColumn<int>("callDialog");
+    QTest::newRow("M1") << 1 << 1 << 1;
+    QTest::newRow("M4") << 4 << 4 << 4;
+    QTest::newRow("M6") << 6 << 6 << 6;
+    // A built-in preset is none of the six: the load dialog keeps its check,
+    // the call dialog falls back to M1.
+    QTest::newRow("built-in 8") << 8 << 2 << 1;
+}
+
+// Preset M2 is chosen offline first; connecting brings the amplifier's.
+void TestWindowPresets::reportedPresetShowsInTheDialogs()
+{
+    QFETCH(int, mode);
+    QFETCH(int, loadDialog);
+    QFETCH(int, callDialog);
+    Rig rig;
+    ModalDriver driver;
+    driver.click("MZSaveLoadDialog", "main_rbtn_m2");
+    DRIVE(driver, rig.find<QAbstractButton>("title_btn_load")->click());
+    QCOMPARE(checkedInLoadDialog(rig), 2);
+    QCOMPARE(selectedInCallDialog(rig), 2);
+
+    QVERIFY(connectWithPreset(rig, mode));
+    QCOMPARE(modeAttribute(rig)->currentMode(), mode);
+    QCOMPARE(checkedInLoadDialog(rig), loadDialog);
+    QCOMPARE(selectedInCallDialog(rig), callDialog);
+}
+
+// A save into preset 3 leaves M4, the preset the amplifier uses, shown in
+// both dialogs; a load then shows the preset loaded.
+void TestWindowPresets::saveKeepsThePresetInUse()
+{
+    Rig rig;
+    QVERIFY(connectWithPreset(rig, 4));
+    QCOMPARE(checkedInLoadDialog(rig), 4);
+    QCOMPARE(selectedInCallDialog(rig), 4);
+
+    ModalDriver save;
+    save.click("MZSaveLoadDialog", "main_rbtn_m3");
+    DRIVE(save, rig.find<QAbstractButton>("title_btn_save")->click());
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.amp.currentMode(), 4);
+    QCOMPARE(checkedInLoadDialog(rig), 4);
+    QCOMPARE(selectedInCallDialog(rig), 4);
+
+    ModalDriver load;
+    load.click("MZSaveLoadDialog", "main_rbtn_m3");
+    DRIVE(load, rig.find<QAbstractButton>("title_btn_load")->click());
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.amp.currentMode(), 3);
+    QCOMPARE(checkedInLoadDialog(rig), 3);
+    QCOMPARE(selectedInCallDialog(rig), 3);
 }
 
 void TestWindowPresets::namedPresetReachesAmplifierAndBothNameDialogs_data()

@@ -68,6 +68,8 @@ private slots:
     void nameDialogsSaveAndLoad();
     void refusedSceneIsReported_data();
     void refusedSceneIsReported();
+    void fileRefusedWhileConnecting_data();
+    void fileRefusedWhileConnecting();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -339,6 +341,62 @@ void TestWindowSceneFiles::refusedSceneIsReported()
     QCOMPARE(rig.device()->linkState(), int(LinkState_Connected));
     QCOMPARE(rig.amp.scene(), kept);
     QCOMPARE(gain(rig, 2), 0.0f); // the factory value the amplifier kept
+}
+
+void TestWindowSceneFiles::fileRefusedWhileConnecting_data()
+{
+    QTest::addColumn<bool>("fromLoadDialog"); // else the call name dialog's path
+    QTest::newRow("load dialog") << true;
+    QTest::newRow("call name dialog") << false;
+}
+
+// Until the amplifier answers the connect, a scene file could be neither sent
+// nor kept (the records read next would overwrite it): it is refused, and
+// once connected the same file loads.
+void TestWindowSceneFiles::fileRefusedWhileConnecting()
+{
+    QFETCH(bool, fromLoadDialog);
+    QVERIFY(writeFile(path("in.sce"), busySceneBytes()));
+    Rig rig;
+    const auto load = [&] {
+        if (!fromLoadDialog) {
+            emit rig.window->callNameDialog()->evt_click(path("in.sce"));
+            return;
+        }
+        FileAnswers answers(path("in.sce"));
+        ModalDriver driver;
+        driver.click("MZSaveLoadDialog", "main_btn_btn");
+        DRIVE(driver, rig.find<QAbstractButton>("title_btn_load")->click());
+    };
+    // The connect is answered late: the window waits for it meanwhile.
+    rig.amp.failCommand(0, 3, simamp::Fault::LateAnswer, 1, 300);
+    rig.find<QAbstractButton>("title_btn_connect")->click();
+    QCOMPARE(rig.device()->linkState(), int(LinkState_Connecting));
+    const QStringList before = snapshot(*rig.device());
+    const QByteArray ampBefore = rig.amp.scene();
+
+    load();
+    QCOMPARE(rig.device()->linkState(), int(LinkState_Connecting));
+    QCOMPARE(messages(), QStringList{QStringLiteral("正在连接放大器，场景文件没有导入，请在连接完成后再导入：\n%1")
+                                         .arg(QDir::toNativeSeparators(path("in.sce")))});
+    QCOMPARE(snapshot(*rig.device()), before);
+    QVERIFY(waitFor([&] {
+        return rig.device()->linkState() == LinkState_Connected && rig.amp.log(0, 4).size() >= 7 && rig.quiet();
+    }));
+    // Nothing of the file reached the amplifier, and the window shows what it holds.
+    QCOMPARE(rig.amp.log(0, 5).size(), 0);
+    QCOMPARE(rig.amp.scene(), ampBefore);
+    QCOMPARE(gain(rig, 2), 0.0f);
+
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("sceneNotice"))
+            w->hide();
+    load();
+    QVERIFY(rig.settle());
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(rig.amp.scene().mid(5), busySceneBytes().mid(5));
+    for (int k = 1; k <= 6; ++k)
+        QCOMPARE(gain(rig, k), busySceneGain(k));
 }
 
 QTEST_MAIN(TestWindowSceneFiles)
