@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int length = int(qMin<quint64>(declared, size - qMin<size_t>(size, 4)));
     const QByteArray file = script.bytes(length);
 
-    QString error;
-    const kvfirmware::FirmwareImage image = kvfirmware::parseFirmware(file, &error);
-    if (image.isValid() != error.isEmpty())
+    kvfirmware::Refusal why;
+    const kvfirmware::FirmwareImage image = kvfirmware::parseFirmware(file, &why);
+    if (image.isValid() != why.isNull() || (!image.isValid() && why.text().isEmpty()))
         std::abort(); // a refused file always says why, an accepted one never
     if (!image.isValid())
         return 0;
