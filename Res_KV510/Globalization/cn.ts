@@ -410,16 +410,16 @@
         <translation>The firmware file holds no application code.</translation>
     </message>
     <message>
-        <source>固件文件太大（%1 字节）：功放的固件最大为 %2 字节。</source>
-        <translation>The firmware file is too large (%1 bytes): the amplifier's firmware is at most %2 bytes.</translation>
+        <source>固件文件太大（%1 字节，最大 %2 字节）。</source>
+        <translation>The firmware file is too large (%1 bytes; at most %2).</translation>
     </message>
     <message>
         <source>这是文件夹，不是固件文件。</source>
         <translation>This is a folder, not a firmware file.</translation>
     </message>
     <message>
-        <source>这不是普通文件（而是设备、管道或套接字），不能作为固件读取。</source>
-        <translation>This is not a regular file (but a device, a pipe or a socket) and can't be read as firmware.</translation>
+        <source>这不是普通文件，而是设备、管道或套接字。</source>
+        <translation>This is not a regular file but a device, a pipe or a socket.</translation>
     </message>
     <message>
         <source>无法打开固件文件（%1）。</source>

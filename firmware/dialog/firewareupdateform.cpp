@@ -136,6 +136,7 @@ void FirewareUpdateForm::mDealUpdate()
 {
     if (m_state != Idle)
         return; // armed for one update at a time
+    m_progress->setValue(0); // whatever happens now, the bar tells of nothing before
     const QString path = m_path->text();
     if (path.isEmpty()) {
         showStatus([] { return tr("请先选择固件文件。"); });
@@ -149,7 +150,6 @@ void FirewareUpdateForm::mDealUpdate()
         return;
     }
     m_image = image;
-    m_progress->setValue(0);
 
     if (m_device && m_device->linkState() == LinkState_Connected) {
         setState(WaitingForDisconnect);

@@ -23,8 +23,7 @@ constexpr int ConstantWordSize = 4;
 
 // The reasons show in the firmware dialog, so they take its translations
 // (Refusal::text).
-const char TooLarge[] =
-    QT_TRANSLATE_NOOP("FirewareUpdateForm", "固件文件太大（%1 字节）：功放的固件最大为 %2 字节。");
+const char TooLarge[] = QT_TRANSLATE_NOOP("FirewareUpdateForm", "固件文件太大（%1 字节，最大 %2 字节）。");
 
 constexpr int ReadChunk = 64 * 1024;
 
@@ -157,8 +156,7 @@ FirmwareImage loadFirmware(const QString &path, Refusal *why)
     if (info.isDir())
         return refuse(why, QT_TRANSLATE_NOOP("FirewareUpdateForm", "这是文件夹，不是固件文件。"));
     if (info.exists() && !info.isFile())
-        return refuse(why, QT_TRANSLATE_NOOP("FirewareUpdateForm",
-                                             "这不是普通文件（而是设备、管道或套接字），不能作为固件读取。"));
+        return refuse(why, QT_TRANSLATE_NOOP("FirewareUpdateForm", "这不是普通文件，而是设备、管道或套接字。"));
     if (info.size() > MaxFileSize)
         return tooLarge(why, info.size());
 

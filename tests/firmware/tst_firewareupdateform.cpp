@@ -172,6 +172,12 @@ void TestFirewareUpdateForm::updateWhileDisconnected()
     QCOMPARE(active.at(1).at(0).toBool(), false);
     QVERIFY(rig.button("main_btn_ok")->isEnabled());
     QCOMPARE(rig.backend.openHandles(), 0);
+
+    // A file refused next leaves no full bar beside its reason.
+    rig.setFile(QByteArray("ZPW"));
+    rig.clickUpdate();
+    QCOMPARE(rig.form.statusText(), QStringLiteral("固件未更新：固件文件太短。"));
+    QCOMPARE(rig.progress(), 0);
 }
 
 void TestFirewareUpdateForm::updateWhileConnectedDisconnectsFirst()
@@ -247,11 +253,11 @@ void TestFirewareUpdateForm::unreadablePathsSwitchNothing_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("status");
     const QString notRegular =
-        QStringLiteral("固件未更新：这不是普通文件（而是设备、管道或套接字），不能作为固件读取。");
+        QStringLiteral("固件未更新：这不是普通文件，而是设备、管道或套接字。");
     QTest::newRow("named pipe") << "pipe" << notRegular;
     QTest::newRow("device that never ends") << "/dev/zero" << notRegular;
     QTest::newRow("2 GiB and 1 byte")
-        << "huge" << QStringLiteral("固件未更新：固件文件太大（2147483649 字节）：功放的固件最大为 16777216 字节。");
+        << "huge" << QStringLiteral("固件未更新：固件文件太大（2147483649 字节，最大 16777216 字节）。");
 }
 
 // Refused at once, with the true reason: the window never waits on the path
@@ -521,9 +527,8 @@ void TestFirewareUpdateForm::statusFollowsTheLanguage_data()
         << "incomplete" << QStringLiteral("固件未更新：固件文件不完整：第 2 个包超出文件末尾。")
         << "The firmware was not updated: The firmware file is incomplete: package 2 runs past the end of the file.";
     QTest::newRow("file too large")
-        << "huge" << QStringLiteral("固件未更新：固件文件太大（2147483649 字节）：功放的固件最大为 16777216 字节。")
-        << "The firmware was not updated: The firmware file is too large (2147483649 bytes): the amplifier's "
-           "firmware is at most 16777216 bytes.";
+        << "huge" << QStringLiteral("固件未更新：固件文件太大（2147483649 字节，最大 16777216 字节）。")
+        << "The firmware was not updated: The firmware file is too large (2147483649 bytes; at most 16777216).";
     QTest::newRow("refused blocks")
         << "refused" << QStringLiteral("功放拒绝了 2 块，第一块是程序代码的第 2 块，固件更新失败。")
         << "The amplifier refused 2 blocks, the first being block 2 of the program code. The firmware update "
@@ -635,25 +640,40 @@ void TestFirewareUpdateForm::fileChoice()
     QCOMPARE(rig.form.statusText(), QStringLiteral("请先选择固件文件。"));
 }
 
-// With KV_GRAB_DIR set, the dialog is saved as PNG there, before and after an update.
+// With KV_GRAB_DIR set, the dialog is saved as PNG there in both languages:
+// idle, after a refused update, after a refused file and after an update.
 void TestFirewareUpdateForm::look()
 {
     const QString dir = qEnvironmentVariable("KV_GRAB_DIR");
     if (dir.isEmpty())
         QSKIP("set KV_GRAB_DIR to look at the dialog");
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/Res_KV510/Globalization/cn.qm")));
+    const auto grabBoth = [&dir, &english](FirewareUpdateForm &form, const QString &name) {
+        form.grab().save(dir + QStringLiteral("/firmware-%1-zh.png").arg(name));
+        QCoreApplication::installTranslator(&english);
+        form.mRetranslateUi();
+        form.grab().save(dir + QStringLiteral("/firmware-%1-en.png").arg(name));
+        QCoreApplication::removeTranslator(&english);
+        form.mRetranslateUi();
+    };
     Rig rig;
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
-    rig.form.grab().save(dir + QStringLiteral("/firmware-idle.png"));
+    grabBoth(rig.form, QStringLiteral("idle"));
     rig.loader.script(SimBootLoader::Stage::CodeBlock, 2, SimBootLoader::Reaction::Refuse);
+    rig.loader.script(SimBootLoader::Stage::CodeBlock, 3, SimBootLoader::Reaction::Refuse);
     rig.clickUpdate();
     QVERIFY(rig.waitIdle());
-    rig.form.grab().save(dir + QStringLiteral("/firmware-failed.png"));
-    Rig again;
-    again.form.show();
-    again.clickUpdate();
-    QVERIFY(again.waitIdle());
-    again.form.grab().save(dir + QStringLiteral("/firmware-done.png"));
+    grabBoth(rig.form, QStringLiteral("refused"));
+    rig.clickUpdate();
+    QVERIFY(rig.waitIdle());
+    grabBoth(rig.form, QStringLiteral("done"));
+    const QString huge = rig.dir.filePath(QStringLiteral("huge.fw"));
+    QVERIFY(fwtest::sparseFile(huge, 0x80000001LL));
+    rig.setPath(huge);
+    rig.clickUpdate();
+    grabBoth(rig.form, QStringLiteral("too-large"));
 }
 
 QTEST_MAIN(TestFirewareUpdateForm)

@@ -14,7 +14,7 @@ using kvfirmware::parseFirmware;
 
 namespace {
 
-const char *const TooLarge = "固件文件太大（%1 字节）：功放的固件最大为 %2 字节。";
+const char *const TooLarge = "固件文件太大（%1 字节，最大 %2 字节）。";
 const char *const Incomplete = "固件文件不完整：第 %1 个包超出文件末尾。";
 
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
@@ -180,7 +180,7 @@ void TestFirmwareFile::pathsThatAreNotRead_data()
     QTest::addColumn<QStringList>("arguments");
 
     const QString limit = QString::number(MaxFileSize);
-    const QString notRegular = QStringLiteral("这不是普通文件（而是设备、管道或套接字），不能作为固件读取。");
+    const QString notRegular = QStringLiteral("这不是普通文件，而是设备、管道或套接字。");
     QTest::newRow("named pipe") << "pipe" << notRegular << QStringList();
     QTest::newRow("device that never ends") << "/dev/zero" << notRegular << QStringList();
     QTest::newRow("folder") << "folder" << QStringLiteral("这是文件夹，不是固件文件。") << QStringList();
