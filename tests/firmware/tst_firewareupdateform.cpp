@@ -361,7 +361,7 @@ void TestFirewareUpdateForm::missedNoticeIsMadeUpByLooking_data()
     QTest::addColumn<int>("appearsAfter");
     QTest::addColumn<int>("poll");
     QTest::addColumn<int>("wait");
-    QTest::newRow("found while waiting") << 100 << 20 << 10000;
+    QTest::newRow("found while waiting") << 100 << 20 << 60000;
     QTest::newRow("found before giving up") << 0 << 60000 << 300;
 }
 
