@@ -2,8 +2,9 @@
 // feature report to the amplifier's application interface on hidraw, the
 // amplifier goes, its boot loader comes as a new uhid device, udev announces
 // it, and the transfer sends it the file, which it checks byte by byte; and
-// an update that the boot loader turns down, then the next one. Runs in the
-// virtual machine of tools/vmtest.sh; elsewhere it skips.
+// an update that the boot loader turns down, then the next one; and a boot
+// loader found without its notice. Runs in the virtual machine of
+// tools/vmtest.sh; elsewhere it skips.
 
 #include "devicemonitor.h"
 #include "firewareupdateform.h"
@@ -43,7 +44,9 @@ struct KernelRig
     FirewareUpdateForm form;
     QTemporaryDir dir;
 
-    KernelRig()
+    // hearNotices false: udev's notices don't reach the dialog, as where no
+    // udev daemon runs.
+    explicit KernelRig(bool hearNotices = true)
     {
         expected.codeLength = firmware.appCode.size();
         expected.constantLength = firmware.constants.size();
@@ -61,6 +64,8 @@ struct KernelRig
             restart = std::thread([this] { bootLoader.plugIn(); });
             return true;
         });
+        if (!hearNotices)
+            return;
         QObject::connect(&monitor, &kvplatform::DeviceMonitor::interfaceArrived, &form,
                          &FirewareUpdateForm::deviceArrived);
         QObject::connect(&monitor, &kvplatform::DeviceMonitor::interfaceRemoved, &form,
@@ -114,6 +119,7 @@ private slots:
     void init();
     void wholeUpdate();
     void refusedBlockThenUpdateAgain();
+    void bootLoaderFoundWithoutItsNotice();
 };
 
 void TestFirmwareKernel::initTestCase()
@@ -178,6 +184,21 @@ void TestFirmwareKernel::refusedBlockThenUpdateAgain()
     QCOMPARE(rig.loader.receivedConstants(), rig.expected.constantBlocks);
     QCOMPARE(rig.loader.result(), QByteArray("ok"));
     QCOMPARE(rig.loader.writes(), 2 * (1 + 65 + 17 + 1));
+    QCOMPARE(rig.loader.mismatches(), QStringList());
+}
+
+// The dialog hears no notice: it finds the boot loader in the list of hidraw
+// interfaces, which it looks at every second while it waits.
+void TestFirmwareKernel::bootLoaderFoundWithoutItsNotice()
+{
+    KernelRig rig(false);
+    QString error;
+    QVERIFY2(rig.start(&error), qPrintable(error));
+    QVERIFY(rig.update());
+    QCOMPARE(rig.form.statusText(), QStringLiteral("固件更新完成。"));
+    QCOMPARE(rig.loader.receivedCode(), rig.expected.codeBlocks);
+    QCOMPARE(rig.loader.receivedConstants(), rig.expected.constantBlocks);
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
     QCOMPARE(rig.loader.mismatches(), QStringList());
 }
 
