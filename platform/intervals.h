@@ -17,6 +17,7 @@ struct Intervals
     int dspNoticeHide = 1400;       // the DSP-on notice hides itself after this
     int firmwareReply = 5000;       // the boot loader's answer to a header or a block, at the latest
     int bootLoaderWait = 15000;     // after the switch, the boot loader must have appeared within this
+    int bootLoaderPoll = 1000;      // meanwhile the interfaces are listed this often, should its notice be missed
 };
 
 // The intervals in force. Tests change the fields; the program never does.

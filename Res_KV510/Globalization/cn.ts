@@ -290,10 +290,6 @@
         <translation>Please choose a firmware file first.</translation>
     </message>
     <message>
-        <source>无法打开固件文件：%1</source>
-        <translation>Cannot open the firmware file: %1</translation>
-    </message>
-    <message>
         <source>固件未更新：%1</source>
         <translation>The firmware was not updated: %1</translation>
     </message>
@@ -340,6 +336,10 @@
     <message>
         <source>功放拒绝了%1的第 %2 块，固件更新失败。</source>
         <translation>The amplifier refused block %2 of %1. The firmware update failed.</translation>
+    </message>
+    <message>
+        <source>功放拒绝了 %1 块，第一块是%2的第 %3 块，固件更新失败。</source>
+        <translation>The amplifier refused %1 blocks, the first being block %3 of %2. The firmware update failed.</translation>
     </message>
     <message>
         <source>无法打开功放的升级接口，固件未更新。</source>
@@ -408,6 +408,26 @@
     <message>
         <source>固件文件不含应用程序代码。</source>
         <translation>The firmware file holds no application code.</translation>
+    </message>
+    <message>
+        <source>固件文件太大（%1 字节，最大 %2 字节）。</source>
+        <translation>The firmware file is too large (%1 bytes; at most %2).</translation>
+    </message>
+    <message>
+        <source>这是文件夹，不是固件文件。</source>
+        <translation>This is a folder, not a firmware file.</translation>
+    </message>
+    <message>
+        <source>这不是普通文件，而是设备、管道或套接字。</source>
+        <translation>This is not a regular file but a device, a pipe or a socket.</translation>
+    </message>
+    <message>
+        <source>无法打开固件文件（%1）。</source>
+        <translation>Cannot open the firmware file (%1).</translation>
+    </message>
+    <message>
+        <source>读取固件文件时出错（%1）。</source>
+        <translation>Error while reading the firmware file (%1).</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +83,7 @@ FirewareUpdateForm::FirewareUpdateForm(QWidget *parent)
 
     m_bootLoaderWait.setSingleShot(true);
     connect(&m_bootLoaderWait, &QTimer::timeout, this, &FirewareUpdateForm::bootLoaderMissing);
+    connect(&m_bootLoaderPoll, &QTimer::timeout, this, &FirewareUpdateForm::startIfBootLoaderListed);
     connect(m_frame.close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_browse, &QPushButton::clicked, this, &FirewareUpdateForm::mDealOpenFile);
@@ -136,27 +136,20 @@ void FirewareUpdateForm::mDealUpdate()
 {
     if (m_state != Idle)
         return; // armed for one update at a time
+    m_progress->setValue(0); // whatever happens now, the bar tells of nothing before
     const QString path = m_path->text();
     if (path.isEmpty()) {
         showStatus([] { return tr("请先选择固件文件。"); });
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString why = file.errorString();
-        showStatus([why] { return tr("无法打开固件文件：%1").arg(why); });
-        return;
-    }
-    QString error;
-    const kvfirmware::FirmwareImage image = kvfirmware::parseFirmware(file.readAll(), &error);
-    file.close();
+    kvfirmware::Refusal why;
+    const kvfirmware::FirmwareImage image = kvfirmware::loadFirmware(path, &why);
     if (!image.isValid()) {
-        // Told in the reader's words, which it translates itself.
-        showStatus([error] { return tr("固件未更新：%1").arg(error); });
+        // The reason is translated each time it is shown, like the rest.
+        showStatus([why] { return tr("固件未更新：%1").arg(why.text()); });
         return;
     }
     m_image = image;
-    m_progress->setValue(0);
 
     if (m_device && m_device->linkState() == LinkState_Connected) {
         setState(WaitingForDisconnect);
@@ -205,6 +198,7 @@ void FirewareUpdateForm::scanAndUpdate()
         // Armed before the switch: the boot loader may announce itself at once.
         setState(WaitingForBootLoader);
         m_bootLoaderWait.start(kvplatform::intervals().bootLoaderWait);
+        m_bootLoaderPoll.start(kvplatform::intervals().bootLoaderPoll);
         // An amplifier that restarts at once may not confirm the report; the
         // wait for its boot loader tells whether it switched.
         m_switchUnconfirmed = !c->setFeatureReport(SwitchReport);
@@ -216,6 +210,22 @@ void FirewareUpdateForm::scanAndUpdate()
         showStatus([] { return tr("无法打开功放，固件未更新。"); });
     else
         showStatus([] { return tr("没有找到功放，固件未更新。"); });
+}
+
+// The notice of the boot loader's arrival can be missed (no udev daemon
+// runs, or it came between two looks): the list of interfaces is looked at
+// as well, while waiting and once more before giving up.
+bool FirewareUpdateForm::startIfBootLoaderListed()
+{
+    if (m_state != WaitingForBootLoader)
+        return false;
+    for (const kvplatform::HidInterfaceInfo &info : kvplatform::HidBackend::current()->interfaces()) {
+        if (isBootLoader(info)) {
+            startTransfer(info.path);
+            return true;
+        }
+    }
+    return false;
 }
 
 void FirewareUpdateForm::deviceArrived(quint16 vendorId, quint16 productId, const QString &path)
@@ -262,7 +272,7 @@ void FirewareUpdateForm::transferProgress(int phase, int percent)
     m_progress->setValue(percent);
 }
 
-void FirewareUpdateForm::transferFinished(int outcome, int step, int block)
+void FirewareUpdateForm::transferFinished(int outcome, int step, int block, int refused)
 {
     if (m_thread) {
         m_thread->wait(); // it has emitted its last signal; this returns at once
@@ -273,10 +283,10 @@ void FirewareUpdateForm::transferFinished(int outcome, int step, int block)
     setState(Idle);
     if (outcome == kvfirmware::FirmwareTransfer::Done)
         m_progress->setValue(100);
-    showStatus([this, outcome, step, block] { return outcomeText(outcome, step, block); });
+    showStatus([this, outcome, step, block, refused] { return outcomeText(outcome, step, block, refused); });
 }
 
-QString FirewareUpdateForm::outcomeText(int outcome, int step, int block) const
+QString FirewareUpdateForm::outcomeText(int outcome, int step, int block, int refused) const
 {
     using T = kvfirmware::FirmwareTransfer;
     const bool code = step == T::StepCodeTag || step == T::StepCodeBlock;
@@ -287,6 +297,11 @@ QString FirewareUpdateForm::outcomeText(int outcome, int step, int block) const
     case T::Refused:
         if (step == T::StepHeader)
             return tr("功放拒绝了固件更新，固件未更新。");
+        if (refused > 1)
+            return tr("功放拒绝了 %1 块，第一块是%2的第 %3 块，固件更新失败。")
+                .arg(refused)
+                .arg(part)
+                .arg(block);
         return tr("功放拒绝了%1的第 %2 块，固件更新失败。").arg(part).arg(block);
     default:
         break;
@@ -309,8 +324,9 @@ QString FirewareUpdateForm::outcomeText(int outcome, int step, int block) const
 
 void FirewareUpdateForm::bootLoaderMissing()
 {
-    if (m_state != WaitingForBootLoader)
+    if (m_state != WaitingForBootLoader || startIfBootLoaderListed())
         return;
+    stopWaiting();
     setState(Idle);
     if (m_switchUnconfirmed) {
         showStatus([] { return tr("功放没有进入升级模式，固件未更新。"); });
@@ -349,6 +365,7 @@ void FirewareUpdateForm::reject()
 void FirewareUpdateForm::stopWaiting()
 {
     m_bootLoaderWait.stop();
+    m_bootLoaderPoll.stop();
 }
 
 void FirewareUpdateForm::setState(State state)

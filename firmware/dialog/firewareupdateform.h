@@ -23,15 +23,18 @@ class FirmwareTransfer;
 
 // The firmware-update dialog: a file, Update, a progress bar and the outcome.
 //
-// Update checks the whole file first; only a file that can be sent goes on.
-// A connected amplifier is disconnected first (the window forwards the device
-// results to mDealResult). Then a boot loader already present gets the file
-// at once; otherwise the amplifier (0x8888/0x1234, its application
-// interface) is told to restart as its boot loader and the dialog is armed:
-// the boot loader's arrival (forwarded to deviceArrived) starts the transfer,
-// once, and if it has not come within intervals().bootLoaderWait the user is
-// told so. The transfer runs on a worker thread; Cancel and closing are
-// refused while it runs, and its outcome is always shown.
+// Update reads and checks the whole file first (a regular file of at most
+// kvfirmware::MaxFileSize bytes; nothing else is opened); only a file that
+// can be sent goes on. A connected amplifier is disconnected first (the
+// window forwards the device results to mDealResult). Then a boot loader
+// already present gets the file at once; otherwise the amplifier
+// (0x8888/0x1234, its application interface) is told to restart as its boot
+// loader and the dialog is armed: the boot loader's arrival (forwarded to
+// deviceArrived), or the boot loader found in the list of interfaces (looked
+// at every intervals().bootLoaderPoll and once more at the end), starts the
+// transfer, once; if it has not come within intervals().bootLoaderWait the
+// user is told so. The transfer runs on a worker thread; Cancel and closing
+// are refused while it runs, and its outcome is always shown.
 //
 // While an update is under way (isUpdateActive) the window must not connect
 // to anything by itself: the boot loader carries the amplifier's ids.
@@ -82,17 +85,19 @@ private:
     void scanAndUpdate();
     void startTransfer(const QString &bootLoaderPath);
     void transferProgress(int phase, int percent);
-    void transferFinished(int outcome, int step, int block);
+    void transferFinished(int outcome, int step, int block, int refused);
+    bool startIfBootLoaderListed();
     void bootLoaderMissing();
     void setState(State state);
     void stopWaiting();
     void showStatus(std::function<QString()> text);
-    QString outcomeText(int outcome, int step, int block) const;
+    QString outcomeText(int outcome, int step, int block, int refused) const;
 
     MZVirtualDevice *m_device = nullptr;
     State m_state = Idle;
     kvfirmware::FirmwareImage m_image; // checked at Update; sent when the boot loader comes
     QTimer m_bootLoaderWait;
+    QTimer m_bootLoaderPoll;
     bool m_switchUnconfirmed = false; // the switch report was not taken
     QThread *m_thread = nullptr;
     std::unique_ptr<kvfirmware::FirmwareTransfer> m_transfer;

@@ -43,17 +43,18 @@ void FirmwareTransfer::run()
 {
     m_result = transfer();
     m_connection.reset();
-    emit finished(m_result.outcome, m_result.step, m_result.block);
+    emit finished(m_result.outcome, m_result.step, m_result.block, m_result.refused);
 }
 
 FirmwareTransfer::Result FirmwareTransfer::transfer()
 {
+    m_refusal = {};
     if (!m_image.isValid())
-        return {Failed, StepOpen, 0}; // nothing checked, nothing sent
+        return {Failed, StepOpen}; // nothing checked, nothing sent
     m_connection = kvplatform::HidBackend::current()->open(m_path, QIODevice::ReadWrite);
     if (!m_connection) {
         qDebug() << "HID OPEN error";
-        return {Failed, StepOpen, 0};
+        return {Failed, StepOpen};
     }
 
     QByteArray header(ReportDataSize, '\0');
@@ -84,10 +85,12 @@ FirmwareTransfer::Result FirmwareTransfer::transfer()
             return r;
     }
     QByteArray result = tagReport("upinfo");
-    result.replace(8, 2, "ok");
+    result.replace(8, 2, m_refusal.refused ? "er" : "ok");
     if (!send(result))
-        return {Failed, StepResult, 0};
-    return {Done, StepResult, 0};
+        return {Failed, StepResult, 0, m_refusal.refused};
+    if (m_refusal.refused)
+        return m_refusal;
+    return {Done, StepResult};
 }
 
 FirmwareTransfer::Result FirmwareTransfer::sendPart(Phase phase)
@@ -126,24 +129,32 @@ FirmwareTransfer::Result FirmwareTransfer::sendPart(Phase phase)
         if (!readReply())
             return end(Failed, blockStep, b + 1);
         qDebug("%02X", quint8(m_reply.at(8)));
+        // The boot loader expects the rest of the part whatever it answered.
         if (m_reply.at(8) != Accepted)
-            return end(Refused, blockStep, b + 1);
+            blockRefused(blockStep, b + 1);
         if (b < wholeBlocks)
             emit progress(phase, b * 100 / wholeBlocks);
     }
     emit progress(phase, 100);
     qDebug() << (code ? "CODE END" : "const END");
-    return {Done, blockStep, 0};
+    return {Done, blockStep};
 }
 
-// Ends a transfer that went wrong: the boot loader is told so, as far as it
+void FirmwareTransfer::blockRefused(Step step, int block)
+{
+    if (!m_refusal.refused)
+        m_refusal = {Refused, step, block, 0};
+    ++m_refusal.refused;
+}
+
+// Ends a transfer that can't go on: the boot loader is told so, as far as it
 // still listens.
 FirmwareTransfer::Result FirmwareTransfer::end(Outcome outcome, Step step, int block)
 {
     QByteArray result = tagReport("upinfo");
     result.replace(8, 2, "er");
     send(result);
-    return {outcome, step, block};
+    return {outcome, step, block, m_refusal.refused};
 }
 
 bool FirmwareTransfer::send(const QByteArray &report)

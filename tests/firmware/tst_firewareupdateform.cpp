@@ -3,6 +3,7 @@
 #include "firewareupdateform.h"
 #include "firmwaretransfer.h"
 #include "kvresources.h"
+#include "pipewatchdog.h"
 #include "transfertestsupport.h"
 
 #include <QLineEdit>
@@ -11,7 +12,10 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using simamp::SimAmplifier;
 using simamp::SimBootLoader;
@@ -75,8 +79,9 @@ struct Rig
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);
         f.close();
-        form.findChild<QLineEdit *>(QStringLiteral("main_edit_path"))->setText(path);
+        setPath(path);
     }
+    void setPath(const QString &path) { form.findChild<QLineEdit *>(QStringLiteral("main_edit_path"))->setText(path); }
     QPushButton *button(const char *name) { return form.findChild<QPushButton *>(QString::fromLatin1(name)); }
     void clickUpdate() { QTest::mouseClick(button("main_btn_ok"), Qt::LeftButton); }
     int progress() { return form.findChild<QProgressBar *>(QStringLiteral("main_prog_prog"))->value(); }
@@ -123,15 +128,23 @@ private slots:
     void disconnectTimeOutEndsTheWaiting();
     void invalidFilesSwitchNothing_data();
     void invalidFilesSwitchNothing();
+    void unreadablePathsSwitchNothing_data();
+    void unreadablePathsSwitchNothing();
     void arrivals_data();
     void arrivals();
     void bootLoaderNeverAppears_data();
     void bootLoaderNeverAppears();
+    void missedNoticeIsMadeUpByLooking_data();
+    void missedNoticeIsMadeUpByLooking();
     void bootLoaderAlreadyPresent();
     void onlyTheAmplifierIsSwitched_data();
     void onlyTheAmplifierIsSwitched();
     void failuresAreShown_data();
     void failuresAreShown();
+    void refusedBlocksThenUpdateAgain_data();
+    void refusedBlocksThenUpdateAgain();
+    void statusFollowsTheLanguage_data();
+    void statusFollowsTheLanguage();
     void cancelIsRefusedWhileBlocksAreWritten();
     void cancelWhileArmedDisarms();
     void fileChoice();
@@ -159,6 +172,12 @@ void TestFirewareUpdateForm::updateWhileDisconnected()
     QCOMPARE(active.at(1).at(0).toBool(), false);
     QVERIFY(rig.button("main_btn_ok")->isEnabled());
     QCOMPARE(rig.backend.openHandles(), 0);
+
+    // A file refused next leaves no full bar beside its reason.
+    rig.setFile(QByteArray("ZPW"));
+    rig.clickUpdate();
+    QCOMPARE(rig.form.statusText(), QStringLiteral("固件未更新：固件文件太短。"));
+    QCOMPARE(rig.progress(), 0);
 }
 
 void TestFirewareUpdateForm::updateWhileConnectedDisconnectsFirst()
@@ -229,6 +248,47 @@ void TestFirewareUpdateForm::invalidFilesSwitchNothing()
     QVERIFY(rig.form.statusText().startsWith(QStringLiteral("固件未更新：")));
 }
 
+void TestFirewareUpdateForm::unreadablePathsSwitchNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("status");
+    const QString notRegular =
+        QStringLiteral("固件未更新：这不是普通文件，而是设备、管道或套接字。");
+    QTest::newRow("named pipe") << "pipe" << notRegular;
+    QTest::newRow("device that never ends") << "/dev/zero" << notRegular;
+    QTest::newRow("2 GiB and 1 byte")
+        << "huge" << QStringLiteral("固件未更新：固件文件太大（2147483649 字节，最大 16777216 字节）。");
+}
+
+// Refused at once, with the true reason: the window never waits on the path
+// (a named pipe would keep an open for ever) nor reads what it can't send.
+void TestFirewareUpdateForm::unreadablePathsSwitchNothing()
+{
+    QFETCH(QString, kind);
+    Rig rig;
+    rig.loader.plug(); // a boot loader that is there would take it at once
+    rig.device.setLinkState(LinkState_Connected);
+    QString path = kind;
+    if (kind == QLatin1String("pipe")) {
+        path = rig.dir.filePath(QStringLiteral("pipe.fw"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("huge")) {
+        path = rig.dir.filePath(QStringLiteral("huge.fw"));
+        QVERIFY(fwtest::sparseFile(path, 0x80000001LL));
+    }
+    rig.setPath(path);
+
+    fwtest::PipeWatchdog watchdog(path, 10000);
+    rig.clickUpdate();
+    watchdog.release();
+    QVERIFY2(!watchdog.fired(), "the window waited on the path");
+    QTEST(rig.form.statusText(), "status");
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
+    QVERIFY(rig.device.rule.requests.empty());
+    QVERIFY(rig.backend.featureReports().isEmpty());
+    QCOMPARE(rig.loader.writes(), 0);
+}
+
 void TestFirewareUpdateForm::arrivals_data()
 {
     QTest::addColumn<bool>("armed");
@@ -296,6 +356,38 @@ void TestFirewareUpdateForm::bootLoaderNeverAppears()
     QVERIFY(rig.lateBootLoaderIsIgnored());
 }
 
+void TestFirewareUpdateForm::missedNoticeIsMadeUpByLooking_data()
+{
+    QTest::addColumn<int>("appearsAfter");
+    QTest::addColumn<int>("poll");
+    QTest::addColumn<int>("wait");
+    QTest::newRow("found while waiting") << 100 << 20 << 60000;
+    QTest::newRow("found before giving up") << 0 << 60000 << 300;
+}
+
+// The boot loader comes without a notice (no udev daemon, say): the list of
+// interfaces, looked at while waiting and before giving up, finds it.
+void TestFirewareUpdateForm::missedNoticeIsMadeUpByLooking()
+{
+    QFETCH(int, appearsAfter);
+    QFETCH(int, poll);
+    QFETCH(int, wait);
+    kvplatform::intervals().bootLoaderPoll = poll;
+    kvplatform::intervals().bootLoaderWait = wait;
+    Rig rig(false);
+    rig.amplifier.setFeatureHandler([&rig, appearsAfter](const QByteArray &) {
+        rig.amplifier.unplug(); // silently, as the monitor would miss it
+        QTimer::singleShot(appearsAfter, [&rig] { rig.loader.plug(); });
+        return true;
+    });
+    rig.clickUpdate();
+    QCOMPARE(rig.form.state(), FirewareUpdateForm::WaitingForBootLoader);
+    QVERIFY(rig.waitIdle());
+    QCOMPARE(rig.form.statusText(), QStringLiteral("固件更新完成。"));
+    QCOMPARE(rig.loader.receivedCode(), rig.firmware.expectedCode());
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
+}
+
 void TestFirewareUpdateForm::bootLoaderAlreadyPresent()
 {
     Rig rig;
@@ -361,8 +453,6 @@ void TestFirewareUpdateForm::failuresAreShown_data()
     QTest::newRow("header refused") << S::Header << 0 << R::Refuse << QStringLiteral("功放拒绝了固件更新，固件未更新。");
     QTest::newRow("header unanswered")
         << S::Header << 0 << R::Silence << QStringLiteral("功放的升级接口没有响应，固件未更新。");
-    QTest::newRow("code block 2 refused")
-        << S::CodeBlock << 2 << R::Refuse << QStringLiteral("功放拒绝了程序代码的第 2 块，固件更新失败。");
     QTest::newRow("constant block 1 unanswered")
         << S::ConstantBlock << 1 << R::Silence
         << QStringLiteral("发送常量数据的第 1 块时通信失败，固件更新失败。");
@@ -383,6 +473,102 @@ void TestFirewareUpdateForm::failuresAreShown()
     QVERIFY(rig.loader.result() != "ok");
     QVERIFY(rig.button("main_btn_ok")->isEnabled());
     QVERIFY(rig.button("main_btn_cancel")->isEnabled());
+}
+
+void TestFirewareUpdateForm::refusedBlocksThenUpdateAgain_data()
+{
+    QTest::addColumn<QList<int>>("codeRefused");
+    QTest::addColumn<QList<int>>("constantsRefused");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("code block 2")
+        << QList<int>{2} << QList<int>() << QStringLiteral("功放拒绝了程序代码的第 2 块，固件更新失败。");
+    QTest::newRow("constant block 1")
+        << QList<int>() << QList<int>{1} << QStringLiteral("功放拒绝了常量数据的第 1 块，固件更新失败。");
+    QTest::newRow("code blocks 2 and 4, constant block 1")
+        << QList<int>{2, 4} << QList<int>{1}
+        << QStringLiteral("功放拒绝了 3 块，第一块是程序代码的第 2 块，固件更新失败。");
+}
+
+// The boot loader has every block and the result "er", so it waits for a
+// new header: Update again sends the file to it, and this time it is taken.
+void TestFirewareUpdateForm::refusedBlocksThenUpdateAgain()
+{
+    QFETCH(QList<int>, codeRefused);
+    QFETCH(QList<int>, constantsRefused);
+    Rig rig;
+    for (int b : codeRefused)
+        rig.loader.script(SimBootLoader::Stage::CodeBlock, b, SimBootLoader::Reaction::Refuse);
+    for (int b : constantsRefused)
+        rig.loader.script(SimBootLoader::Stage::ConstantBlock, b, SimBootLoader::Reaction::Refuse);
+    rig.clickUpdate();
+    QVERIFY(rig.waitIdle());
+    QTEST(rig.form.statusText(), "status");
+    QCOMPARE(rig.loader.result(), QByteArray("er"));
+    QCOMPARE(rig.loader.receivedCode(), rig.firmware.expectedCode());
+    QCOMPARE(rig.loader.receivedConstants(), rig.firmware.expectedConstants());
+
+    rig.clickUpdate();
+    QVERIFY(rig.waitIdle());
+    QCOMPARE(rig.form.statusText(), QStringLiteral("固件更新完成。"));
+    QCOMPARE(rig.switchesSent(), 1); // the boot loader was still there
+    QCOMPARE(rig.loader.tags().size(), 8);
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
+    QCOMPARE(rig.loader.receivedCode(), rig.firmware.expectedCode());
+    QCOMPARE(rig.loader.receivedConstants(), rig.firmware.expectedConstants());
+    QCOMPARE(rig.loader.mismatches(), QStringList());
+}
+
+void TestFirewareUpdateForm::statusFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("incomplete file")
+        << "incomplete" << QStringLiteral("固件未更新：固件文件不完整：第 2 个包超出文件末尾。")
+        << "The firmware was not updated: The firmware file is incomplete: package 2 runs past the end of the file.";
+    QTest::newRow("file too large")
+        << "huge" << QStringLiteral("固件未更新：固件文件太大（2147483649 字节，最大 16777216 字节）。")
+        << "The firmware was not updated: The firmware file is too large (2147483649 bytes; at most 16777216).";
+    QTest::newRow("refused blocks")
+        << "refused" << QStringLiteral("功放拒绝了 2 块，第一块是程序代码的第 2 块，固件更新失败。")
+        << "The amplifier refused 2 blocks, the first being block 2 of the program code. The firmware update "
+           "failed.";
+    QTest::newRow("no boot loader")
+        << "missing" << QStringLiteral("功放的升级接口在 1 秒内没有出现，固件未更新。")
+        << "The amplifier's update interface did not appear within 1 seconds. The firmware was not updated.";
+}
+
+// Shown in Chinese, the status is all English after a switch, and all
+// Chinese again after the switch back, reasons and their numbers included.
+void TestFirewareUpdateForm::statusFollowsTheLanguage()
+{
+    QFETCH(QString, kind);
+    Rig rig(kind != QLatin1String("missing"));
+    if (kind == QLatin1String("incomplete")) {
+        const QByteArray file = rig.firmware.bytes();
+        rig.setFile(file.left(file.size() - 1));
+    } else if (kind == QLatin1String("huge")) {
+        const QString path = rig.dir.filePath(QStringLiteral("huge.fw"));
+        QVERIFY(fwtest::sparseFile(path, 0x80000001LL));
+        rig.setPath(path);
+    } else if (kind == QLatin1String("refused")) {
+        rig.loader.script(SimBootLoader::Stage::CodeBlock, 2, SimBootLoader::Reaction::Refuse);
+        rig.loader.script(SimBootLoader::Stage::CodeBlock, 3, SimBootLoader::Reaction::Refuse);
+    }
+    rig.clickUpdate();
+    QVERIFY(rig.waitIdle());
+    QTEST(rig.form.statusText(), "chinese");
+
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/Res_KV510/Globalization/cn.qm")));
+    QCoreApplication::installTranslator(&english);
+    rig.form.mRetranslateUi();
+    const QString shown = rig.form.statusText();
+    QCoreApplication::removeTranslator(&english);
+    QTEST(shown, "english");
+
+    rig.form.mRetranslateUi();
+    QTEST(rig.form.statusText(), "chinese");
 }
 
 // The window stays responsive while the boot loader takes its time, and
@@ -447,32 +633,47 @@ void TestFirewareUpdateForm::fileChoice()
     // A path that is not there is told, and nothing happens.
     rig.clickUpdate();
     QCOMPARE(rig.form.state(), FirewareUpdateForm::Idle);
-    QVERIFY(rig.form.statusText().startsWith(QStringLiteral("无法打开固件文件")));
+    QVERIFY(rig.form.statusText().startsWith(QStringLiteral("固件未更新：无法打开固件文件（")));
     QVERIFY(rig.backend.featureReports().isEmpty());
     path->clear();
     rig.clickUpdate();
     QCOMPARE(rig.form.statusText(), QStringLiteral("请先选择固件文件。"));
 }
 
-// With KV_GRAB_DIR set, the dialog is saved as PNG there, before and after an update.
+// With KV_GRAB_DIR set, the dialog is saved as PNG there in both languages:
+// idle, after a refused update, after a refused file and after an update.
 void TestFirewareUpdateForm::look()
 {
     const QString dir = qEnvironmentVariable("KV_GRAB_DIR");
     if (dir.isEmpty())
         QSKIP("set KV_GRAB_DIR to look at the dialog");
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/Res_KV510/Globalization/cn.qm")));
+    const auto grabBoth = [&dir, &english](FirewareUpdateForm &form, const QString &name) {
+        form.grab().save(dir + QStringLiteral("/firmware-%1-zh.png").arg(name));
+        QCoreApplication::installTranslator(&english);
+        form.mRetranslateUi();
+        form.grab().save(dir + QStringLiteral("/firmware-%1-en.png").arg(name));
+        QCoreApplication::removeTranslator(&english);
+        form.mRetranslateUi();
+    };
     Rig rig;
     rig.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
-    rig.form.grab().save(dir + QStringLiteral("/firmware-idle.png"));
+    grabBoth(rig.form, QStringLiteral("idle"));
     rig.loader.script(SimBootLoader::Stage::CodeBlock, 2, SimBootLoader::Reaction::Refuse);
+    rig.loader.script(SimBootLoader::Stage::CodeBlock, 3, SimBootLoader::Reaction::Refuse);
     rig.clickUpdate();
     QVERIFY(rig.waitIdle());
-    rig.form.grab().save(dir + QStringLiteral("/firmware-failed.png"));
-    Rig again;
-    again.form.show();
-    again.clickUpdate();
-    QVERIFY(again.waitIdle());
-    again.form.grab().save(dir + QStringLiteral("/firmware-done.png"));
+    grabBoth(rig.form, QStringLiteral("refused"));
+    rig.clickUpdate();
+    QVERIFY(rig.waitIdle());
+    grabBoth(rig.form, QStringLiteral("done"));
+    const QString huge = rig.dir.filePath(QStringLiteral("huge.fw"));
+    QVERIFY(fwtest::sparseFile(huge, 0x80000001LL));
+    rig.setPath(huge);
+    rig.clickUpdate();
+    grabBoth(rig.form, QStringLiteral("too-large"));
 }
 
 QTEST_MAIN(TestFirewareUpdateForm)

@@ -19,6 +19,7 @@ struct Rig
     SimHidBackend backend;
     SimBootLoader loader;
     QList<QPair<int, int>> progress;
+    QList<QList<int>> finished; // the arguments of every finished signal
 
     Rig() { backend.attach(&loader, SimHidBackend::bootLoaderInterface(kLoaderPath)); }
 
@@ -28,15 +29,18 @@ struct Rig
         FirmwareTransfer transfer(image, kLoaderPath);
         QObject::connect(&transfer, &FirmwareTransfer::progress,
                          [this](int phase, int percent) { progress << qMakePair(phase, percent); });
-        QList<int> finished;
         QObject::connect(&transfer, &FirmwareTransfer::finished,
-                         [&finished](int outcome, int step, int block) { finished << outcome << step << block; });
+                         [this](int outcome, int step, int block, int refused) {
+                             finished << QList<int>{outcome, step, block, refused};
+                         });
         transfer.run();
-        const FirmwareTransfer::Result r = transfer.result();
-        // finished is emitted once, and says what result() says.
-        if (finished != QList<int>{r.outcome, r.step, r.block})
-            qWarning("finished signal and result differ");
-        return r;
+        return transfer.result();
+    }
+
+    // finished, emitted once, says what result() says.
+    static QList<QList<int>> signalled(const FirmwareTransfer::Result &r)
+    {
+        return {{r.outcome, r.step, r.block, r.refused}};
     }
 
     QList<int> progressOf(int phase) const
@@ -61,6 +65,8 @@ private slots:
     void goldenTransfer();
     void failures_data();
     void failures();
+    void refusedBlocksAreCounted_data();
+    void refusedBlocksAreCounted();
     void lateAnswerWithinTheIntervalIsTaken();
     void codeCopyGoesToTheCacheNotTheCurrentDirectory();
 };
@@ -125,6 +131,7 @@ void TestFirmwareTransfer::goldenTransfer()
     rig.backend.plug(&rig.loader);
 
     const FirmwareTransfer::Result r = rig.run(f.bytes(constantPackage));
+    QCOMPARE(rig.finished, Rig::signalled(r));
     QCOMPARE(int(r.outcome), int(FirmwareTransfer::Done));
     QCOMPARE(rig.loader.mismatches(), QStringList());
 
@@ -159,58 +166,59 @@ void TestFirmwareTransfer::failures_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("failedBlock");
+    QTest::addColumn<int>("writes");
     QTest::addColumn<QStringList>("tags");
     QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<QStringList>("mismatches");
 
     using S = SimBootLoader::Stage;
     using R = SimBootLoader::Reaction;
     const int refused = FirmwareTransfer::Refused;
     const int failed = FirmwareTransfer::Failed;
     const QStringList headerOnly{"cxxx", "upinfo"};
-    const QStringList inCode{"cxxx", "codedata", "upinfo"};
-    const QStringList inConstants{"cxxx", "codedata", "constdat", "upinfo"};
+    const QStringList inCode{"cxxx", "codedata"};
+    const QStringList none;
 
+    // The file: 4 code blocks (64 reports), 1 constant block (16 reports).
+    // writes: what reached the boot loader, the result report included.
     QTest::newRow("header: neither part wanted")
         << false << false << S::Header << 0 << R::Accept << 0 << refused << int(FirmwareTransfer::StepHeader) << 0
-        << headerOnly << QByteArray("er");
+        << 2 << headerOnly << QByteArray("er") << none;
     QTest::newRow("header: refused")
         << true << true << S::Header << 0 << R::Refuse << 0 << refused << int(FirmwareTransfer::StepHeader) << 0
-        << headerOnly << QByteArray("er");
+        << 2 << headerOnly << QByteArray("er") << none;
     QTest::newRow("header: no answer")
         << true << true << S::Header << 0 << R::Silence << 0 << failed << int(FirmwareTransfer::StepHeader) << 0
-        << headerOnly << QByteArray("er");
+        << 2 << headerOnly << QByteArray("er") << none;
     QTest::newRow("header: answer too late")
         << true << true << S::Header << 0 << R::Late << 0 << failed << int(FirmwareTransfer::StepHeader) << 0
-        << headerOnly << QByteArray("er");
-    QTest::newRow("code block 2 refused")
-        << true << true << S::CodeBlock << 2 << R::Refuse << 0 << refused << int(FirmwareTransfer::StepCodeBlock)
-        << 2 << inCode << QByteArray("er");
+        << 2 << headerOnly << QByteArray("er") << none;
+    // A read that fails ends the transfer: the line is taken for gone. A boot
+    // loader that is still there takes the result report as the first report
+    // of block 4.
     QTest::newRow("read fails at code block 3")
         << true << true << S::CodeBlock << 3 << R::Silence << 0 << failed << int(FirmwareTransfer::StepCodeBlock)
-        << 3 << inCode << QByteArray("er");
+        << 3 << 1 + 1 + 48 + 1 << inCode << QByteArray() << QStringList{"code byte 12288 differs"};
     QTest::newRow("last code block answered too late")
         << true << true << S::CodeBlock << 4 << R::Late << 0 << failed << int(FirmwareTransfer::StepCodeBlock) << 4
-        << inCode << QByteArray("er");
-    QTest::newRow("constant block refused")
-        << true << true << S::ConstantBlock << 1 << R::Refuse << 0 << refused
-        << int(FirmwareTransfer::StepConstantBlock) << 1 << inConstants << QByteArray("er");
+        << 1 + 1 + 64 + 1 << QStringList{"cxxx", "codedata", "upinfo"} << QByteArray("er") << none;
     QTest::newRow("unplugged before answering code block 2")
         << true << true << S::CodeBlock << 2 << R::Unplug << 0 << failed << int(FirmwareTransfer::StepCodeBlock)
-        << 2 << QStringList{"cxxx", "codedata"} << QByteArray();
+        << 2 << 1 + 1 + 32 << inCode << QByteArray() << none;
     // Report 20: header, tag, 16 of block 1, then the second of block 2;
     // 67 the constant tag after 64 code reports; 84 the result report.
     QTest::newRow("unplugged while block 2 is written")
         << true << true << S::Header << 0 << R::Accept << 20 << failed << int(FirmwareTransfer::StepCodeBlock) << 2
-        << QStringList{"cxxx", "codedata"} << QByteArray();
+        << 20 << inCode << QByteArray() << none;
     QTest::newRow("unplugged at the header")
         << true << true << S::Header << 0 << R::Accept << 1 << failed << int(FirmwareTransfer::StepHeader) << 0
-        << QStringList() << QByteArray();
+        << 1 << none << QByteArray() << none;
     QTest::newRow("unplugged at the constant tag")
         << true << true << S::Header << 0 << R::Accept << 67 << failed << int(FirmwareTransfer::StepConstantTag)
-        << 0 << QStringList{"cxxx", "codedata"} << QByteArray();
+        << 0 << 67 << inCode << QByteArray() << none;
     QTest::newRow("unplugged at the result report")
         << true << true << S::Header << 0 << R::Accept << 84 << failed << int(FirmwareTransfer::StepResult) << 0
-        << QStringList{"cxxx", "codedata", "constdat"} << QByteArray();
+        << 84 << QStringList{"cxxx", "codedata", "constdat"} << QByteArray() << none;
 }
 
 void TestFirmwareTransfer::failures()
@@ -221,7 +229,6 @@ void TestFirmwareTransfer::failures()
     QFETCH(int, block);
     QFETCH(SimBootLoader::Reaction, reaction);
     QFETCH(int, unplugAtReport);
-    QFETCH(QByteArray, result);
 
     const fwtest::Firmware f = fwtest::firmware(3 * 4096 + 100, 100);
     Rig rig;
@@ -233,17 +240,84 @@ void TestFirmwareTransfer::failures()
     rig.backend.plug(&rig.loader);
 
     const FirmwareTransfer::Result r = rig.run(f.bytes());
+    QCOMPARE(rig.finished, Rig::signalled(r));
     QTEST(int(r.outcome), "outcome");
     QTEST(int(r.step), "step");
     QTEST(r.block, "failedBlock");
+    QCOMPARE(r.refused, 0);
+    // Nothing is sent after the fault but the result report, "er", wherever
+    // the boot loader, if still there, takes it.
+    QTEST(rig.loader.writes(), "writes");
+    if (rig.loader.isPlugged()) {
+        QCOMPARE(rig.loader.lastReport().left(6), QByteArray("upinfo"));
+        QCOMPARE(rig.loader.lastReport().mid(8, 2), QByteArray("er"));
+    }
     QTEST(rig.loader.tags(), "tags");
-    QCOMPARE(rig.loader.result(), result);
-    QVERIFY(rig.loader.result() != "ok");
-    QCOMPARE(rig.loader.mismatches(), QStringList());
+    QTEST(rig.loader.result(), "result");
+    QTEST(rig.loader.mismatches(), "mismatches");
     QCOMPARE(rig.backend.openHandles(), 0);
-    // Nothing was sent after the first fault but the result report.
-    if (r.step == FirmwareTransfer::StepCodeBlock && unplugAtReport == 0)
-        QCOMPARE(rig.loader.receivedCode().size(), r.block * 4096);
+}
+
+void TestFirmwareTransfer::refusedBlocksAreCounted_data()
+{
+    QTest::addColumn<QList<int>>("codeRefused");
+    QTest::addColumn<QList<int>>("constantsRefused");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("refused");
+
+    const int inCode = FirmwareTransfer::StepCodeBlock;
+    const int inConstants = FirmwareTransfer::StepConstantBlock;
+    QTest::newRow("code block 2") << QList<int>{2} << QList<int>() << inCode << 2 << 1;
+    QTest::newRow("last code block") << QList<int>{4} << QList<int>() << inCode << 4 << 1;
+    QTest::newRow("first constant block") << QList<int>() << QList<int>{1} << inConstants << 1 << 1;
+    QTest::newRow("code blocks 2 and 3, constant block 1") << QList<int>{2, 3} << QList<int>{1} << inCode << 2 << 3;
+    QTest::newRow("every block") << QList<int>{1, 2, 3, 4} << QList<int>{1} << inCode << 1 << 5;
+}
+
+// The boot loader counts the reports the header announced: a refused block
+// must not end the transfer, or the result report would land in the middle
+// of a part and the boot loader would take the next update's header as data.
+void TestFirmwareTransfer::refusedBlocksAreCounted()
+{
+    QFETCH(QList<int>, codeRefused);
+    QFETCH(QList<int>, constantsRefused);
+
+    const fwtest::Firmware f = fwtest::firmware(3 * 4096 + 100, 100);
+    const SimBootLoader::Expected expected = expectedOn(f);
+    Rig rig;
+    rig.loader.expect(expected);
+    for (int b : codeRefused)
+        rig.loader.script(SimBootLoader::Stage::CodeBlock, b, SimBootLoader::Reaction::Refuse);
+    for (int b : constantsRefused)
+        rig.loader.script(SimBootLoader::Stage::ConstantBlock, b, SimBootLoader::Reaction::Refuse);
+    rig.backend.plug(&rig.loader);
+
+    const FirmwareTransfer::Result r = rig.run(f.bytes());
+    QCOMPARE(rig.finished, Rig::signalled(r));
+    QCOMPARE(int(r.outcome), int(FirmwareTransfer::Refused));
+    QTEST(int(r.step), "step");
+    QTEST(r.block, "block");
+    QTEST(r.refused, "refused");
+    // Every block of both parts went out, then the result.
+    QCOMPARE(rig.loader.tags(), (QStringList{"cxxx", "codedata", "constdat", "upinfo"}));
+    QCOMPARE(rig.loader.receivedCode(), expected.codeBlocks);
+    QCOMPARE(rig.loader.receivedConstants(), expected.constantBlocks);
+    QCOMPARE(rig.loader.result(), QByteArray("er"));
+    QCOMPARE(rig.loader.writes(), 84);
+    QCOMPARE(rig.loader.reads(), 6);
+    QCOMPARE(rig.loader.mismatches(), QStringList());
+    QCOMPARE(rig.progressOf(FirmwareTransfer::CodePhase).last(), 100);
+    QCOMPARE(rig.progressOf(FirmwareTransfer::ConstantPhase).last(), 100);
+
+    // The boot loader waits for a new header, and the next update goes through.
+    const FirmwareTransfer::Result again = rig.run(f.bytes());
+    QCOMPARE(int(again.outcome), int(FirmwareTransfer::Done));
+    QCOMPARE(rig.loader.tags().mid(4), (QStringList{"cxxx", "codedata", "constdat", "upinfo"}));
+    QCOMPARE(rig.loader.receivedCode(), expected.codeBlocks);
+    QCOMPARE(rig.loader.receivedConstants(), expected.constantBlocks);
+    QCOMPARE(rig.loader.result(), QByteArray("ok"));
+    QCOMPARE(rig.loader.mismatches(), QStringList());
 }
 
 void TestFirmwareTransfer::lateAnswerWithinTheIntervalIsTaken()
@@ -254,7 +328,9 @@ void TestFirmwareTransfer::lateAnswerWithinTheIntervalIsTaken()
     rig.loader.expect(expectedOn(f));
     rig.loader.script(SimBootLoader::Stage::CodeBlock, 1, SimBootLoader::Reaction::Late, 100);
     rig.backend.plug(&rig.loader);
-    QCOMPARE(int(rig.run(f.bytes()).outcome), int(FirmwareTransfer::Done));
+    const FirmwareTransfer::Result r = rig.run(f.bytes());
+    QCOMPARE(rig.finished, Rig::signalled(r));
+    QCOMPARE(int(r.outcome), int(FirmwareTransfer::Done));
     QCOMPARE(rig.loader.result(), QByteArray("ok"));
 }
 

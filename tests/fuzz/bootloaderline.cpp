@@ -11,13 +11,29 @@ public:
 
     quint16 vendorId() const override { return 0x8888; }
     quint16 productId() const override { return 0x1234; }
-    bool sendOutputReport(const QByteArray &) override { return !m_line->m_gone; }
+    bool sendOutputReport(const QByteArray &report) override
+    {
+        if (m_line->m_gone)
+            return false;
+        ++m_line->m_reportsSent;
+        m_line->m_lastReport = report;
+        return true;
+    }
     bool setFeatureReport(const QByteArray &) override { return !m_line->m_gone; }
 
     bool getInputReport(QByteArray *report, int length) override
     {
         if (m_line->m_gone || !report)
             return false;
+        const bool answered = answer(report, length);
+        if (answered && m_line->m_firstAnswer.isNull())
+            m_line->m_firstAnswer = *report;
+        return answered;
+    }
+
+private:
+    bool answer(QByteArray *report, int length)
+    {
         Script &script = *m_line->m_script;
         const quint8 kind = script.byte() % Boot_KindCount;
         switch (kind) {
@@ -40,7 +56,6 @@ public:
         }
     }
 
-private:
     BootLoaderLine *m_line;
 };
 

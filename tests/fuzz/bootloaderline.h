@@ -34,10 +34,19 @@ public:
     QList<kvplatform::HidInterfaceInfo> interfaces() override;
     std::unique_ptr<kvplatform::HidConnection> open(const QString &path, QIODevice::OpenMode mode) override;
 
+    // What the transfer did: the output reports that went out, the last of
+    // them, and the first answer it was given (the header's).
+    int reportsSent() const { return m_reportsSent; }
+    QByteArray lastReport() const { return m_lastReport; }
+    QByteArray firstAnswer() const { return m_firstAnswer; }
+
 private:
     friend class BootLoaderConnection;
     Script *m_script;
     bool m_gone = false;
+    int m_reportsSent = 0;
+    QByteArray m_lastReport;
+    QByteArray m_firstAnswer;
 };
 
 } // namespace kvfuzz

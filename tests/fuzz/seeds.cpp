@@ -190,8 +190,9 @@ void firmwareFiles()
     const fwtest::Firmware small = fwtest::firmware(5000, 300);
     const QList<quint8> allAccepted{Boot_Accept, Boot_Accept, Boot_Accept, Boot_Accept};
     writeSeed(QStringLiteral("firmware"), QStringLiteral("accepted"), firmwareInput(small.bytes(), allAccepted));
+    // The first code block refused, the second taken: the transfer goes on to the end.
     writeSeed(QStringLiteral("firmware"), QStringLiteral("refused-block"),
-              firmwareInput(small.bytes(false), {Boot_Accept, Boot_Refuse}));
+              firmwareInput(small.bytes(false), {Boot_Accept, Boot_Refuse, Boot_Accept}));
     // The malformed files that are small: the large ones differ from the valid seeds in a few bytes only.
     int n = 0;
     for (const auto &bad : fwtest::malformedFiles()) {

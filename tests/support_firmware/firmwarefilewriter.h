@@ -4,6 +4,7 @@
 // reader is checked against an independent writing of the format.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QtEndian>
@@ -105,6 +106,14 @@ inline Firmware firmware(int codeSize, int constantSize, quint32 seed = 1)
     f.appCode = pattern(codeSize, seed);
     f.constants = pattern(constantSize, seed + 1000);
     return f;
+}
+
+// A file of `size` bytes at `path` that takes no room on the disk: zeros,
+// never written. False when the file system can't make it.
+inline bool sparseFile(const QString &path, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.resize(size);
 }
 
 // Files the reader must refuse, each with a name for a test row.
