@@ -310,17 +310,23 @@ void TestWindowSystemDialogs::amplifierValuesTheControlsCannotShow()
     QFETCH(float, expectedShown);
     Rig rig;
     const quint16 id = setting(rig.amp);
+    const auto check = [&] {
+        QCOMPARE(shown(rig), expectedShown);
+        QCOMPARE(describeValue(rig.value(id)), describeValue(reported));
+        const QStringList written = rig.wire().filter(QRegularExpression("^W"));
+        QCOMPARE(written, QStringList{"W0.3:11"}); // the connect, and nothing else
+    };
     QVERIFY(rig.connect());
+    check();
+    if (QTest::currentTestFailed())
+        return;
+    // Once more, now that the control shows its limit already.
     rig.device()->readAll(true);
     QVERIFY(rig.settle());
     for (const char *strip : {"main_widget_ch2", "main_widget_ch3", "main_widget_ch1"})
         rig.find<MZCombinationWidgetCH>(strip)->getChannelButton()->click();
     QVERIFY(rig.settle());
-
-    QCOMPARE(shown(rig), expectedShown);
-    QCOMPARE(describeValue(rig.value(id)), describeValue(reported));
-    const QStringList written = rig.wire().filter(QRegularExpression("^W"));
-    QCOMPARE(written, QStringList{"W0.3:11"}); // the connect, and nothing else
+    check();
 }
 
 void TestWindowSystemDialogs::noiseGateLevelThatIsNoNumber_data()
