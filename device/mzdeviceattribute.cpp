@@ -48,8 +48,12 @@ void MZDeviceAttribute::mSetValue(QVariant v)
         return;
     m_previousValue = m_value;
     m_value = v;
+    if (m_telling == 0)
+        m_told = v;
+    ++m_telling;
     emitTyped(v);
     emit mValueChanged(this);
+    --m_telling;
 }
 
 void MZDeviceAttribute::emitTyped(const QVariant &v)

@@ -19,6 +19,13 @@ public:
     QVariant value() const { return m_value; }
     QVariant previousValue() const { return m_previousValue; }
 
+    // A listener that cannot show the value it is told (a control with a
+    // narrower range or coarser steps) may write back what it shows while the
+    // attribute is still telling its listeners: such a write is a correction,
+    // and toldValue() the value it corrects.
+    bool isCorrection() const { return m_telling > 1; }
+    QVariant toldValue() const { return m_told; }
+
     bool alwaysNotify() const { return m_alwaysNotify; }
     void setAlwaysNotify(bool on) { m_alwaysNotify = on; }
 
@@ -64,6 +71,8 @@ private:
     QVariant m_value;
     QVariant m_previousValue;
     bool m_alwaysNotify = false;
+    int m_telling = 0; // nesting of mSetValue's notifications
+    QVariant m_told;   // the value of the outermost one
     bool m_sendBlocked = false;
     int m_blockCounter = 0;
 };

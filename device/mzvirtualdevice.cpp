@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QSaveFile>
+#include <QSignalBlocker>
 
 #include <memory>
 #include <utility>
@@ -84,8 +85,18 @@ void MZVirtualDevice::mSendCMD(MZDeviceAttribute *pda)
     // Every change passes here first, also those that are not sent: this is
     // where the model notices that the scene was modified.
     attributeChanged(pda);
-    if (m_applyingDeviceData)
-        return; // a value that came from the amplifier goes no further
+    if (m_applyingDeviceData || m_decodingScene) {
+        // A control that cannot show a value the amplifier reported or a
+        // scene holds (outside its range, finer than its steps) shows what it
+        // can and writes that back. The model keeps what it was told: only
+        // the user's own edits change it, and those are sent. Put back
+        // without a word, so the control keeps showing its limit.
+        if (pda->isCorrection()) {
+            const QSignalBlocker quiet(pda);
+            pda->mSetValue(pda->toldValue());
+        }
+        return; // never echoed back to the amplifier
+    }
     if (m_linkState != LinkState_Connected && !allowedWhileDisconnected(pda))
         return;
     if (pda->isSendBlocked())

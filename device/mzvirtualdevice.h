@@ -143,6 +143,8 @@ protected:
     void setCommunicationRule(CommunicationRule *rule) { m_communicationRule = rule; }
     void setLinkState(int state) { m_linkState = state; }
     void setSceneModified() { m_sceneModified = true; }
+    // Set while a scene is decoded into the attributes.
+    void setDecodingScene(bool decoding) { m_decodingScene = decoding; }
     // Hands a request to the protocol queue, which takes it; dropped without one.
     void enqueue(MZRequest *request);
     // Emits mDealResult with a new result; freed at once when nobody listens.
@@ -153,6 +155,7 @@ private:
     CommunicationRule *m_communicationRule = nullptr;
     int m_linkState = LinkState_Disconnected;
     bool m_applyingDeviceData = false;
+    bool m_decodingScene = false;
     bool m_sceneModified = false;
 };
 

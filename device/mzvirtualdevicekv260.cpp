@@ -11,6 +11,8 @@
 #include <QTimerEvent>
 #include <QVector>
 
+#include <cmath>
+
 namespace CMD = CommunicationCMD_System;
 
 namespace {
@@ -247,7 +249,11 @@ void MZVirtualDeviceKV260::handleReply(ReplayResult *reply)
             readAll(false);
         break;
     case CMD::NoiseGateThreshold: // the measured level
-        applyReadValue(*request, AttributeID_KV260_NoiseGateThreshold, kvNoiseGateFromReply(payload));
+        if (const std::optional<float> level = kvNoiseGateFromReply(payload)) {
+            // A level that is no number leaves the level unknown: no value.
+            applyReadValue(*request, AttributeID_KV260_NoiseGateThreshold,
+                           std::isfinite(*level) ? QVariant(*level) : QVariant());
+        }
         break;
     case CMD::PollStatus:
         dealStatus(payload);
@@ -271,7 +277,8 @@ void MZVirtualDeviceKV260::handleReply(ReplayResult *reply)
     case CMD::SourceLevel:
         break;
     case CMD::MainVolume:
-        applyReadValue(*request, AttributeID_KV260_MainVolume, kvMainVolumeFromReply(payload));
+        if (const std::optional<float> volume = kvMainVolumeFromReply(payload))
+            applyReadValue(*request, AttributeID_KV260_MainVolume, QVariant(*volume));
         break;
     case CMD::Identify:
         dealIdentification(payload);
@@ -297,13 +304,13 @@ void MZVirtualDeviceKV260::applyValues(const AttributeValueList &values)
         setAttributeValue(v.id, v.value);
 }
 
-void MZVirtualDeviceKV260::applyReadValue(const MZRequestKV260 &request, quint16 id, const std::optional<float> &value)
+void MZVirtualDeviceKV260::applyReadValue(const MZRequestKV260 &request, quint16 id, const std::optional<QVariant> &value)
 {
     // Only the answer to a read carries the amplifier's value.
     if (request.mode() != RequestMode_Read || !value)
         return;
     ApplyingDeviceData applying(this);
-    setAttributeValue(id, QVariant(*value));
+    setAttributeValue(id, *value);
 }
 
 void MZVirtualDeviceKV260::dealReadRecord(const MZRequestKV260 &request, const QByteArray &payload)
@@ -400,22 +407,30 @@ QByteArray MZVirtualDeviceKV260::sceneData()
 
 bool MZVirtualDeviceKV260::loadScene(const QByteArray &data)
 {
-    const std::optional<SceneImage> image = kvSceneImageFromBytes(data);
+    std::optional<SceneImage> image = kvSceneImageFromBytes(data);
     if (!image)
         return false;
+    m_sceneValuesLimited = kvLimitSceneImage(&*image);
+    setDecodingScene(true);
     applyValues(kvSceneImageValues(*image));
+    setDecodingScene(false);
     return true;
 }
 
 bool MZVirtualDeviceKV260::sendScene(const QByteArray &data)
 {
-    // The amplifier takes the bytes as they are, so only a whole scene goes.
-    if (!kvSceneImageFromBytes(data))
+    // The amplifier takes the bytes as they are, so only a whole scene goes,
+    // and only with its values in the ranges the controls show: what the
+    // amplifier holds then is what the window reads back and shows. A scene
+    // in range goes byte for byte.
+    std::optional<SceneImage> image = kvSceneImageFromBytes(data);
+    if (!image)
         return false;
     MZDeviceAttribute *scene = findAttribute(AttributeID_KV260_SceneData);
     if (!scene)
         return false;
-    scene->mSetValue(QVariant(data));
+    m_sceneValuesLimited = kvLimitSceneImage(&*image);
+    scene->mSetValue(QVariant(kvRecordBytes(*image)));
     return true;
 }
 

@@ -50,6 +50,10 @@ public:
     // phase and delay.
     void unblockLinkedChannelControls();
 
+    // The last scene loaded or sent held values outside the ranges of their
+    // controls, or numbers that are not finite, and was limited first.
+    bool sceneValuesLimited() const { return m_sceneValuesLimited; }
+
     int deviceType() const { return m_deviceType; }
     int playSourceType() const { return m_playSourceType; }
     bool isPolling() const { return m_pollTimer.isActive(); }
@@ -89,7 +93,7 @@ private:
     void dropLink();
     void updateLinkBlocks();
 
-    void applyReadValue(const MZRequestKV260 &request, quint16 id, const std::optional<float> &value);
+    void applyReadValue(const MZRequestKV260 &request, quint16 id, const std::optional<QVariant> &value);
     void dealReadRecord(const MZRequestKV260 &request, const QByteArray &payload);
     void dealConnection(const MZRequestKV260 &request, const ReplayResultDataCRV1 &data);
     void dealStatus(const QByteArray &payload);
@@ -100,4 +104,5 @@ private:
     QBasicTimer m_pollTimer;
     int m_deviceType = DeviceType_Standard;
     int m_playSourceType = 255;
+    bool m_sceneValuesLimited = false;
 };

@@ -27,8 +27,9 @@ EQPointValueSlope crossover(EQPointValueSlope filter, float lowest)
     return filter;
 }
 
-// An EQ band as the curves can draw it: a Q of 0 or a frequency outside the
-// axis would make the channel's whole response curve meaningless.
+// A band the amplifier reports, as the curves can draw it: a Q of 0 or a
+// frequency outside the axis would make the channel's whole response curve
+// meaningless.
 EQPointValue eqBand(EQPointValue band)
 {
     band.frequency = keepIn(band.frequency, kBandMinHz, kBandMaxHz);
@@ -37,14 +38,68 @@ EQPointValue eqBand(EQPointValue band)
     return band;
 }
 
-// A dynamic-EQ point keeps its stored numbers: an unused one is all zero and
-// must come back as such when the scene is saved again.
-EQPointValue deqPoint(EQPointValue point)
+// Limits one value of a scene: a number that is not finite takes the
+// factory's value, one outside the range the nearer end. A value in range is
+// left alone, bytes and all. Records are packed, so fields go by value.
+class SceneLimiter
 {
-    point.frequency = finiteOr0(point.frequency);
-    point.gain = finiteOr0(point.gain);
-    point.q = finiteOr0(point.q);
-    return point;
+public:
+    float number(float v, float factory, float low, float high)
+    {
+        if (!std::isfinite(v))
+            return changed(factory);
+        if (v < low)
+            return changed(low);
+        if (v > high)
+            return changed(high);
+        return v;
+    }
+    float number(float v, float factory) { return std::isfinite(v) ? v : changed(factory); }
+    quint8 code(quint8 v, quint8 highest) { return v > highest ? changed(highest) : v; }
+    quint8 bits(quint8 v, quint8 mask) { return (v & ~mask) ? changed(quint8(v & mask)) : v; }
+    quint8 onOff(quint8 v) { return code(v, 1); }
+
+    EQPointValueSlope crossover(EQPointValueSlope v, const EQPointValueSlope &factory, float lowest)
+    {
+        v.frequency = number(v.frequency, factory.frequency, lowest, kCrossoverMaxHz);
+        v.slopeType = code(v.slopeType, kMaxSlopeCode);
+        v.curveType = code(v.curveType, kMaxCurveCode);
+        return v;
+    }
+    EQPointValue band(EQPointValue v, const EQPointValue &factory)
+    {
+        v.type = code(v.type, kMaxBandType);
+        v.frequency = number(v.frequency, factory.frequency, kBandMinHz, kBandMaxHz);
+        v.gain = number(v.gain, factory.gain, kBandMinGainDb, kBandMaxGainDb);
+        v.q = number(v.q, factory.q, kBandMinQ, kBandMaxQ);
+        return v;
+    }
+    // A dynamic-EQ point: no control limits its numbers.
+    EQPointValue deqPoint(EQPointValue v, const EQPointValue &factory)
+    {
+        v.type = code(v.type, kMaxBandType);
+        v.frequency = number(v.frequency, factory.frequency);
+        v.gain = number(v.gain, factory.gain);
+        v.q = number(v.q, factory.q);
+        return v;
+    }
+
+    bool anyChanged() const { return m_changed; }
+
+private:
+    template <typename T>
+    T changed(T v)
+    {
+        m_changed = true;
+        return v;
+    }
+    bool m_changed = false;
+};
+
+const SceneImage &factoryScene()
+{
+    static const SceneImage image = kvFactorySceneImage();
+    return image;
 }
 
 template <typename T>
@@ -124,10 +179,7 @@ std::optional<float> kvMainVolumeFromReply(const QByteArray &payload)
 
 std::optional<float> kvNoiseGateFromReply(const QByteArray &payload)
 {
-    const std::optional<float> v = exactly<float>(payload);
-    if (!v)
-        return std::nullopt;
-    return finiteOr0(*v);
+    return exactly<float>(payload);
 }
 
 std::optional<RequestKV730ModeAllNameData> kvModeNamesFromReply(const QByteArray &payload)
@@ -135,20 +187,57 @@ std::optional<RequestKV730ModeAllNameData> kvModeNamesFromReply(const QByteArray
     return leading<RequestKV730ModeAllNameData>(payload);
 }
 
-AttributeValueList kvChannelRecordValues(const ChannelRecord &record, int channel)
+bool kvLimitChannelRecord(ChannelRecord *record, int channel)
+{
+    if (!record || !isRecordChannel(channel))
+        return false;
+    const ChannelRecord &factory = factoryScene().channels[channel - 1];
+    ChannelRecord &r = *record;
+    SceneLimiter limit;
+    r.inputRouting = limit.bits(r.inputRouting, kInputRoutingMask);
+    r.mute = limit.onOff(r.mute);
+    r.phase = limit.onOff(r.phase);
+    r.gain = limit.number(r.gain, factory.gain, kChannelGainMinDb, kChannelGainMaxDb);
+    r.delay = limit.number(r.delay, factory.delay, kDelayMinMs, kDelayMaxMs);
+    r.highPass = limit.crossover(r.highPass, factory.highPass, kHighPassMinHz);
+    r.lowPass = limit.crossover(r.lowPass, factory.lowPass, kLowPassMinHz);
+    r.eqPass = limit.onOff(r.eqPass);
+    for (int b = 0; b < kKV260EQBandCount; ++b)
+        r.eqBands[b] = limit.band(r.eqBands[b], factory.eqBands[b]);
+    for (int d = 0; d < kKV260DEQBandCount; ++d) {
+        r.deqBands[d].mode = limit.code(r.deqBands[d].mode, kMaxDeqMode);
+        r.deqBands[d].level = limit.number(r.deqBands[d].level, factory.deqBands[d].level);
+        r.deqBands[d].point = limit.deqPoint(r.deqBands[d].point, factory.deqBands[d].point);
+    }
+    return limit.anyChanged();
+}
+
+bool kvLimitSceneImage(SceneImage *image)
+{
+    if (!image)
+        return false;
+    bool changed = false;
+    for (int k = 1; k <= kKV260RecordChannelCount; ++k)
+        changed = kvLimitChannelRecord(&image->channels[k - 1], k) || changed;
+    return changed;
+}
+
+AttributeValueList kvChannelRecordValues(const ChannelRecord &stored, int channel)
 {
     AttributeValueList out;
     if (!isRecordChannel(channel))
         return out;
+    ChannelRecord record = stored;
+    kvLimitChannelRecord(&record, channel);
     out.reserve(kKV260ChannelBlockSize);
     appendHead(out, record, channel);
     for (int b = 0; b < kKV260EQBandCount; ++b)
-        add(out, kvChannelAttributeId(channel, AttributeID_KV260_ChannelEQBand + b), eqBand(record.eqBands[b]));
+        add(out, kvChannelAttributeId(channel, AttributeID_KV260_ChannelEQBand + b), record.eqBands[b]);
     for (int d = 0; d < kKV260DEQBandCount; ++d) {
         const DeqBand deq = record.deqBands[d];
         add(out, kvChannelAttributeId(channel, AttributeID_KV260_ChannelDEQMode + 3 * d), int(qint8(deq.mode)));
-        add(out, kvChannelAttributeId(channel, AttributeID_KV260_ChannelDEQLevel + 3 * d), finiteOr0(deq.level));
-        add(out, kvChannelAttributeId(channel, AttributeID_KV260_ChannelDEQPoint + 3 * d), deqPoint(deq.point));
+        add(out, kvChannelAttributeId(channel, AttributeID_KV260_ChannelDEQLevel + 3 * d), deq.level);
+        add(out, kvChannelAttributeId(channel, AttributeID_KV260_ChannelDEQPoint + 3 * d), deq.point);
     }
     return out;
 }

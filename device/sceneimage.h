@@ -19,8 +19,10 @@
 //
 // Decoding never touches the caller's bytes: the *FromBytes functions check
 // the length and copy, the *Values functions read the copy. A float that is
-// not finite (NaN, infinity) is taken as 0 before any range applies, so a
-// broken file or reply can never put one into an attribute.
+// not finite (NaN, infinity) never reaches an attribute: in a scene it takes
+// the factory scene's value, in the amplifier's records 0 before any range
+// applies. The measured noise-gate level alone is handed on as it came: a
+// level that is no number is an unknown level.
 
 #pragma pack(push, 1)
 
@@ -135,14 +137,26 @@ constexpr int kModeNamesSize = int(sizeof(RequestKV730ModeAllNameData));
 // file of the right size with another magic loads like any other.
 constexpr char kSceneMagic[] = "WR510";
 
-// The ranges that decoded values are kept in.
+// The ranges that decoded values are kept in: those of the controls that
+// edit them.
+constexpr float kChannelGainMinDb = -60.0f; // "off"
+constexpr float kChannelGainMaxDb = 0.0f;
+constexpr float kDelayMinMs = 0.0f;
+constexpr float kDelayMaxMs = 20.0f;
 constexpr float kHighPassMinHz = 19.6f; // "off"
 constexpr float kLowPassMinHz = 19.7f;
 constexpr float kCrossoverMaxHz = 20600.0f;
 constexpr float kBandMinHz = 19.7f;
 constexpr float kBandMaxHz = 21000.0f; // as far as the band editor goes
+constexpr float kBandMinGainDb = -12.0f;
+constexpr float kBandMaxGainDb = 12.0f;
 constexpr float kBandMinQ = 0.4f;
 constexpr float kBandMaxQ = 20.0f;
+constexpr quint8 kInputRoutingMask = 0x0F; // the four inputs of the routing grid
+constexpr quint8 kMaxSlopeCode = SlopeType_48dB;
+constexpr quint8 kMaxCurveCode = CurveType_Butterworth;
+constexpr quint8 kMaxBandType = NormalEQPointType_HighShelf;
+constexpr quint8 kMaxDeqMode = 2; // above
 
 // One value to store into one attribute (with mSetValue(QVariant)).
 struct AttributeValue
@@ -167,19 +181,32 @@ std::optional<SystemRecord> kvSystemRecordFromBytes(const QByteArray &payload);
 std::optional<StatusRecord> kvStatusRecordFromBytes(const QByteArray &payload);
 // The main volume read back: at least 4 bytes, the first 4 a float (non-finite gives 0).
 std::optional<float> kvMainVolumeFromReply(const QByteArray &payload);
-// The measured noise-gate level: exactly 4 bytes, a float (non-finite gives 0).
+// The measured noise-gate level: exactly 4 bytes, a float as it came (a NaN or
+// an infinity: the amplifier could not measure).
 std::optional<float> kvNoiseGateFromReply(const QByteArray &payload);
 // The six preset names: at least 120 bytes, the first 120 read.
 std::optional<RequestKV730ModeAllNameData> kvModeNamesFromReply(const QByteArray &payload);
+
+// --- Scenes kept inside the controls' ranges --------------------------------
+
+// Brings every value of a scene's channel record (channel 1 to 6) into the
+// range of the control that edits it: channel gain, delay, the crossovers'
+// frequency, slope and curve, the bands' type, frequency, gain and Q, the
+// routing's four inputs, the switches (0 or 1) and the dynamic-EQ modes. A
+// number that is not finite takes the factory scene's value. A value in range
+// keeps its bytes, and so do the reserved bytes and the dynamic-EQ levels and
+// points, which no control limits (an unused point is all zero). True when
+// anything changed.
+bool kvLimitChannelRecord(ChannelRecord *record, int channel);
+// All six channels; the magic stays as it is.
+bool kvLimitSceneImage(SceneImage *image);
 
 // --- Records to attribute values, in the order they are to be set -----------
 
 // A scene's channel record for channel 1 to 6 (empty for any other): routing,
 // mute, phase, gain, delay, high-pass, low-pass, EQ pass, the 31 bands, then
-// mode, level and point of each dynamic-EQ band. Crossover frequencies are
-// kept in 19.6 (high-pass) or 19.7 (low-pass) to 20600 Hz, band frequencies
-// in 19.7 to 21000 Hz and band Q in 0.4 to 20; band type and reserved byte
-// are kept as stored.
+// mode, level and point of each dynamic-EQ band, every value limited as
+// kvLimitChannelRecord limits it.
 AttributeValueList kvChannelRecordValues(const ChannelRecord &record, int channel);
 // All six channels of a scene, CH1 first.
 AttributeValueList kvSceneImageValues(const SceneImage &image);

@@ -1355,6 +1355,12 @@
 %2</translation>
     </message>
     <message>
+        <source>场景文件中有些数值超出了允许的范围，已限制在范围之内：
+%1</source>
+        <translation>Some values in the scene file were out of range and have been limited to it:
+%1</translation>
+    </message>
+    <message>
         <source>放大器没有接受这个场景，仍保留原来的设置。</source>
         <translation>The amplifier did not accept the scene and keeps its previous settings.</translation>
     </message>

@@ -84,7 +84,7 @@ void FormNoiseGateThreshold::setDevice(MZVirtualDevice *device)
     connect(m_get, &QPushButton::clicked, measure, qOverload<bool>(&MZDeviceAttribute::mSetValue));
     connect(m_get, &QPushButton::clicked, threshold, &MZDeviceAttribute::mUpdateAttribute);
     connect(m_get, &QPushButton::clicked, this, &FormNoiseGateThreshold::dealGet);
-    connect(threshold, qOverload<float>(&MZDeviceAttribute::mValueChanged), this,
+    connect(threshold, qOverload<MZDeviceAttribute *>(&MZDeviceAttribute::mValueChanged), this,
             &FormNoiseGateThreshold::dealLevel);
     connect(m_set, &QPushButton::clicked, this, &FormNoiseGateThreshold::mDealSet);
 }
@@ -103,17 +103,25 @@ void FormNoiseGateThreshold::dealGet()
     m_awaitingLevel = m_device && m_device->linkState() == LinkState_Connected;
 }
 
-void FormNoiseGateThreshold::dealLevel(float level)
+void FormNoiseGateThreshold::dealLevel(MZDeviceAttribute *threshold)
 {
-    // Every new value is shown: the measured level, or a threshold just written.
-    m_edit->mSetValue(level);
+    const QVariant value = threshold->value();
+    const bool known = value.userType() == QMetaType::Float && std::isfinite(value.toFloat());
     // Only the amplifier's answer to the read is a measurement.
-    const bool measured = m_awaitingLevel && m_device && m_device->isApplyingDeviceData()
-        && m_device->linkState() == LinkState_Connected && std::isfinite(level);
-    if (!measured)
+    const bool answer = m_awaitingLevel && m_device && m_device->isApplyingDeviceData()
+        && m_device->linkState() == LinkState_Connected;
+    if (answer)
+        m_awaitingLevel = false;
+    if (!known) {
+        // No number to show, and none to set a threshold from.
+        m_edit->showNoValue();
+        m_set->setEnabled(false);
         return;
-    m_awaitingLevel = false;
-    m_set->setEnabled(true);
+    }
+    // Every new value is shown: the measured level, or a threshold just written.
+    m_edit->mSetValue(value.toFloat());
+    if (answer)
+        m_set->setEnabled(true);
 }
 
 void FormNoiseGateThreshold::mDealSet()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class MZDeviceAttribute;
 class MZLineEdit;
 class MZVirtualDevice;
 class QLabel;
@@ -13,7 +14,8 @@ class QPushButton;
 // Sets the amplifier's noise-gate threshold from a measurement: "获取" has
 // the amplifier measure the level at minimum volume and reads it back; "设置"
 // writes a threshold 3 dB above it, but never above -55 dB. "设置" is offered
-// only once a measured level has come back from the amplifier.
+// only once a measured level has come back from the amplifier; an answer
+// that is no number leaves the level unknown, and the edit empty.
 class FormNoiseGateThreshold : public QDialog
 {
     Q_OBJECT
@@ -35,7 +37,9 @@ public slots:
 
 private:
     void dealGet();
-    void dealLevel(float level);
+    // Attribute 18 changed: a measured level, a threshold just written, or
+    // no number at all (the amplifier could not measure).
+    void dealLevel(MZDeviceAttribute *threshold);
 
     KvDialogFrame m_frame;
     MZLineEdit *m_edit;

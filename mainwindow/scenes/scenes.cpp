@@ -107,19 +107,28 @@ bool KV260Form::loadSceneFrom(const QString &path, bool unlinkFirst)
         showSceneNotice(QMessageBox::Warning, tr("无法读取场景文件：\n%1").arg(shownPath(path)));
         return false;
     }
-    // Files of older programs carry another header and load all the same;
-    // the user should know that the file may be no scene at all.
-    if (!data.startsWith(kSceneMagic))
-        showSceneNotice(QMessageBox::Warning, tr("文件头不是“%1”，可能不是本软件保存的场景，已照常导入：\n%2")
-                                                  .arg(QLatin1String(kSceneMagic), shownPath(path)));
     if (unlinkFirst)
         unlinkAllChannels();
     // Offline the channels are decoded one by one: live links would copy
     // each group's last channel over the others.
-    if (decodeWithLinksSuspended([this, &data] { return m_device->loadSceneData(data); }))
-        return true;
-    showSceneNotice(QMessageBox::Warning, tr("无法读取场景文件：\n%1").arg(shownPath(path)));
-    return false;
+    if (!decodeWithLinksSuspended([this, &data] { return m_device->loadSceneData(data); })) {
+        showSceneNotice(QMessageBox::Warning, tr("无法读取场景文件：\n%1").arg(shownPath(path)));
+        return false;
+    }
+    // What the user should know about the file, in one message.
+    QStringList notes;
+    // Files of older programs carry another header and load all the same;
+    // the user should know that the file may be no scene at all.
+    if (!data.startsWith(kSceneMagic))
+        notes << tr("文件头不是“%1”，可能不是本软件保存的场景，已照常导入：\n%2")
+                     .arg(QLatin1String(kSceneMagic), shownPath(path));
+    // The device model has brought them into range before anything showed,
+    // kept or sent them.
+    if (m_device->sceneValuesLimited())
+        notes << tr("场景文件中有些数值超出了允许的范围，已限制在范围之内：\n%1").arg(shownPath(path));
+    if (!notes.isEmpty())
+        showSceneNotice(QMessageBox::Warning, notes.join(QStringLiteral("\n\n")));
+    return true;
 }
 
 void KV260Form::showSceneResult(const MZExeResult *r)

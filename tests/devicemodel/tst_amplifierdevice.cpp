@@ -354,24 +354,30 @@ void TestAmplifierDevice::badFilesOnline_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("sent");
+    QTest::addColumn<QByteArray>("pushed"); // what the amplifier gets
 
     const QByteArray scene = pushScene();
-    QTest::newRow("3094 bytes") << scene.left(3094) << false;
-    QTest::newRow("3096 bytes") << scene + '\0' << false;
-    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("3094 bytes") << scene.left(3094) << false << QByteArray();
+    QTest::newRow("3096 bytes") << scene + '\0' << false << QByteArray();
+    QTest::newRow("empty") << QByteArray() << false << QByteArray();
     QByteArray foreign = scene;
     foreign.replace(0, 5, "UV510");
-    QTest::newRow("another magic") << foreign << true;
+    QTest::newRow("another magic") << foreign << true << foreign;
+    // Numbers that are not finite go as the factory scene's.
     QByteArray broken = scene;
     broken.replace(5 + 11, 4, floatBytes(std::numeric_limits<float>::quiet_NaN())); // CH1 high-pass
     broken.replace(5 + 3, 4, floatBytes(std::numeric_limits<float>::infinity()));  // CH1 gain
-    QTest::newRow("NaN fields") << broken << true;
+    QByteArray limited = broken;
+    limited.replace(5 + 11, 4, floatBytes(19.6f));
+    limited.replace(5 + 3, 4, floatBytes(0.0f));
+    QTest::newRow("NaN fields") << broken << true << limited;
 }
 
 void TestAmplifierDevice::badFilesOnline()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, sent);
+    QFETCH(QByteArray, pushed);
 
     QTemporaryDir dir;
     {
@@ -393,7 +399,8 @@ void TestAmplifierDevice::badFilesOnline()
         return;
     }
     QCOMPARE(rig.amp.completedTransfers(), 1);
-    QCOMPARE(rig.amp.value(0, 5), bytes); // the amplifier gets the file as it is
+    QCOMPARE(rig.amp.value(0, 5), pushed);
+    QCOMPARE(rig.device->sceneValuesLimited(), pushed != bytes);
     QCOMPARE(rig.wire(from).mid(18), kReadChannels);
     QString where;
     QVERIFY2(allFinite(*rig.device, &where), qPrintable(where));

@@ -287,15 +287,14 @@ void TestSystemDialogs::gateThreshold()
 void TestSystemDialogs::gateNaNSendsNothing()
 {
     GateRig rig;
-    MZDeviceAttribute *threshold = rig.device.findAttribute(AttributeID_KV260_NoiseGateThreshold);
+    QTest::mouseClick(rig.get(), Qt::LeftButton);
+    rig.answer(-66.0f);
     QTest::mouseClick(rig.get(), Qt::LeftButton);
     rig.device.rule.clear();
-    {
-        ApplyingDeviceData applying(&rig.device);
-        threshold->mSetValue(std::numeric_limits<float>::quiet_NaN());
-    }
-    QVERIFY(!rig.set()->isEnabled()); // no measurement
-    rig.dialog.mDealSet();             // and even when asked to
+    rig.answer(std::numeric_limits<float>::quiet_NaN());
+    QCOMPARE(rig.edit()->text(), QString()); // the level is unknown: no number
+    QVERIFY(!rig.set()->isEnabled());        // no measurement
+    rig.dialog.mDealSet();                   // and even when asked to
     QCOMPARE(rig.device.rule.describe(), QStringList{});
     QVERIFY(!rig.set()->isEnabled());
 }

@@ -3,6 +3,7 @@
 
 #include "fuzzsupport.h"
 #include "mzvirtualdevicekv260.h"
+#include "sceneimage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (loaded != (size == 3095))
         std::abort(); // exactly the files of a scene's size load
     if (!kvfuzz::allValuesFinite(device))
+        std::abort();
+    // Whatever the scene held, the model holds it inside the controls' ranges.
+    SceneImage held = kvEncodeSceneImage([](quint16 id) { return device.attributeValue(id); });
+    if (loaded && kvLimitSceneImage(&held))
         std::abort();
     return 0;
 }

@@ -117,10 +117,12 @@ void TestBindings::recordsReadAtConnectShowWithoutWrites()
     QVERIFY(ch1->getMuteCheckBox()->isChecked());
     QVERIFY(ch1->getPhaseCheckBox()->isChecked());
     QVERIFY(!rig.find<MZCombinationWidgetCH>("main_widget_ch2")->getMuteCheckBox()->isChecked());
-    // The delay unit comes back as the unit button; the delay, in ms, shows
-    // in the panel's steps of 0.023 ms (and stays unsent).
+    // The delay unit comes back as the unit button; the delay shows in cm, in
+    // the panel's steps of 0.023 ms (2.507 ms), while the model keeps the
+    // amplifier's 2.5 ms (nothing is sent).
     QCOMPARE(rig.find<QAbstractButton>("main_checkbox_cm")->isChecked(), true);
-    QCOMPARE(rig.value(kvChannelAttributeId(4, AttributeID_KV260_ChannelDelay)).toFloat(), 2.507f);
+    QCOMPARE(rig.find<MZCombinationWidgetSC>("main_widget_chcontrol")->getEditRR()->value(), 85.24f);
+    QCOMPARE(rig.value(kvChannelAttributeId(4, AttributeID_KV260_ChannelDelay)).toFloat(), 2.5f);
 
     // CH1 is shown: its filters and band 5 on the graph and in the editors.
     QCOMPARE(rig.find<MZCombinationWidgetFilter>("main_widget_HFilter")->getFreqEdit()->value(), 80.0f);

@@ -141,6 +141,8 @@ private slots:
     void encodeWritesZeroForUnconvertibleValues();
     void badScenes_data();
     void badScenes();
+    void limitsEveryValueKind_data();
+    void limitsEveryValueKind();
     void decodeLeavesTheCallersBytesAlone();
     void channelOutsideTheRecords();
     void deviceChannelRecords_data();
@@ -286,7 +288,8 @@ void TestSceneImage::badScenes_data()
     QTest::newRow("3094 bytes") << factory.left(3094) << false << 0 << QVariant();
     QTest::newRow("3096 bytes") << factory + '\0' << false << 0 << QVariant();
     QTest::newRow("one channel record") << factory.mid(5, 515) << false << 0 << QVariant();
-    QTest::newRow("3095 bytes of text") << QByteArray(3095, 'x') << true << 43 << v(0x78);
+    // 'x' routes inputs that the routing grid does not have: they go.
+    QTest::newRow("3095 bytes of text") << QByteArray(3095, 'x') << true << 43 << v(0x08);
 
     // Foreign magic: the layout is what counts; it loads like the factory scene.
     QTest::newRow("magic UV510") << QByteArray(factory).replace(0, 5, "UV510") << true << int(kBandId1)
@@ -294,13 +297,14 @@ void TestSceneImage::badScenes_data()
     QTest::newRow("zero magic") << QByteArray(factory).replace(0, 5, QByteArray(5, '\0')) << true << 43
                                 << v(1);
 
-    // Non-finite floats become 0, then the ranges apply.
+    // Non-finite floats take the factory scene's value; the others are kept
+    // in the ranges of their controls.
     QTest::newRow("NaN gain") << with(kCh1 + 3, NaN) << true << int(kGain1) << v(0.0f);
     QTest::newRow("-inf gain") << with(kCh1 + 3, -Inf) << true << int(kGain1) << v(0.0f);
     QTest::newRow("+inf delay") << with(kCh1 + 7, Inf) << true << int(kDelay1) << v(0.0f);
     QTest::newRow("NaN high-pass") << with(kCh1 + 11, NaN) << true << int(kHpf1) << v(slope(19.6f, 3, 0));
     QTest::newRow("+inf high-pass") << with(kCh1 + 11, Inf) << true << int(kHpf1) << v(slope(19.6f, 3, 0));
-    QTest::newRow("NaN low-pass") << with(kCh1 + 17, NaN) << true << int(kLpf1) << v(slope(19.7f, 3, 1));
+    QTest::newRow("NaN low-pass") << with(kCh1 + 17, NaN) << true << int(kLpf1) << v(slope(20600.0f, 3, 1));
     QTest::newRow("high-pass 5 Hz") << with(kCh1 + 11, 5.0f) << true << int(kHpf1) << v(slope(19.6f, 3, 0));
     QTest::newRow("high-pass 25 kHz") << with(kCh1 + 11, 25000.0f) << true << int(kHpf1)
                                       << v(slope(20600.0f, 3, 0));
@@ -311,7 +315,7 @@ void TestSceneImage::badScenes_data()
     QTest::newRow("low-pass 1 kHz kept") << with(kCh1 + 17, 1000.0f) << true << int(kLpf1)
                                          << v(slope(1000.0f, 3, 1));
     QTest::newRow("NaN band frequency") << with(kBand1 + 2, NaN) << true << int(kBandId1)
-                                        << v(band(0, 19.7f, 0.0f, 1.0f));
+                                        << v(band(0, 20.0f, 0.0f, 1.0f));
     QTest::newRow("band frequency 0") << with(kBand1 + 2, 0.0f) << true << int(kBandId1)
                                       << v(band(0, 19.7f, 0.0f, 1.0f));
     // Bands reach as far as the band editor lets the user set them.
@@ -324,7 +328,7 @@ void TestSceneImage::badScenes_data()
     QTest::newRow("+inf band gain") << with(kBand1 + 6, Inf) << true << int(kBandId1)
                                     << v(band(0, 20.0f, 0.0f, 1.0f));
     QTest::newRow("NaN band Q") << with(kBand1 + 10, NaN) << true << int(kBandId1)
-                                << v(band(0, 20.0f, 0.0f, 0.4f));
+                                << v(band(0, 20.0f, 0.0f, 1.0f));
     QTest::newRow("band Q 0") << with(kBand1 + 10, 0.0f) << true << int(kBandId1) << v(band(0, 20.0f, 0.0f, 0.4f));
     QTest::newRow("band Q -3") << with(kBand1 + 10, -3.0f) << true << int(kBandId1)
                                << v(band(0, 20.0f, 0.0f, 0.4f));
@@ -367,6 +371,39 @@ void TestSceneImage::badScenes()
             floats << float(v.value.value<EQPointValueSlope>().frequency);
         for (float f : floats)
             QVERIFY2(std::isfinite(f), qPrintable(QStringLiteral("id %1: %2").arg(v.id).arg(f)));
+    }
+}
+
+void TestSceneImage::limitsEveryValueKind_data()
+{
+    QTest::addColumn<QByteArray>("scene");
+    QTest::addColumn<QByteArray>("limited"); // the same when nothing is out of range
+
+    for (const auto &s : inRangeScenes())
+        QTest::addRow("in range: %s", s.first) << s.second << s.second;
+    const QByteArray factory = kvRecordBytes(kvFactorySceneImage());
+    for (const OutOfRangeField &f : outOfRangeFields())
+        QTest::newRow(f.name) << sceneWith(factory, f.channel, f.offset, f.bad)
+                              << sceneWith(factory, f.channel, f.offset, f.kept);
+}
+
+void TestSceneImage::limitsEveryValueKind()
+{
+    QFETCH(QByteArray, scene);
+    QFETCH(QByteArray, limited);
+
+    std::optional<SceneImage> image = kvSceneImageFromBytes(scene);
+    QVERIFY(image);
+    QCOMPARE(kvLimitSceneImage(&*image), limited != scene);
+    QCOMPARE(kvRecordBytes(*image), limited);
+    // Limited once, nothing is left to limit; and the values are the limited ones.
+    QVERIFY(!kvLimitSceneImage(&*image));
+    const AttributeValueList values = kvSceneImageValues(*kvSceneImageFromBytes(scene));
+    const AttributeValueList expected = kvSceneImageValues(*image);
+    QCOMPARE(values.size(), expected.size());
+    for (int i = 0; i < values.size(); ++i) {
+        QCOMPARE(values[i].id, expected[i].id);
+        COMPARE_VALUE(values[i].value, expected[i].value);
     }
 }
 
@@ -556,7 +593,7 @@ void TestSceneImage::recordLengths()
         const auto v = kvNoiseGateFromReply(payload);
         decoded = v.has_value();
         if (v)
-            QCOMPARE(*v, 0.0f);
+            QVERIFY(std::isnan(*v)); // no level: the dispatcher leaves it unknown
     } else if (record == QLatin1String("names")) {
         const auto v = kvModeNamesFromReply(payload);
         decoded = v.has_value();
@@ -687,9 +724,11 @@ void TestSceneImage::replyFloats_data()
     QTest::addColumn<float>("noiseGate");
 
     const auto f = [](float value) { return QByteArray(reinterpret_cast<const char *>(&value), 4); };
+    // The volume must be a number; a measured level that is none is handed on
+    // as such, for the dispatcher to leave the level unknown.
     QTest::newRow("-6 dB") << f(-6.0f) << -6.0f << -6.0f;
-    QTest::newRow("NaN") << f(NaN) << 0.0f << 0.0f;
-    QTest::newRow("+inf") << f(Inf) << 0.0f << 0.0f;
+    QTest::newRow("NaN") << f(NaN) << 0.0f << NaN;
+    QTest::newRow("+inf") << f(Inf) << 0.0f << Inf;
 }
 
 void TestSceneImage::replyFloats()
@@ -699,7 +738,9 @@ void TestSceneImage::replyFloats()
     QFETCH(float, noiseGate);
 
     QCOMPARE(kvMainVolumeFromReply(payload), std::optional<float>(volume));
-    QCOMPARE(kvNoiseGateFromReply(payload), std::optional<float>(noiseGate));
+    const std::optional<float> level = kvNoiseGateFromReply(payload);
+    QVERIFY(level);
+    QVERIFY2(kvSameFloat(*level, noiseGate), qPrintable(QString::number(double(*level))));
     // The volume reply reads only its first four bytes.
     QCOMPARE(kvMainVolumeFromReply(payload + QByteArray(3, '\x11')), std::optional<float>(volume));
 }

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -95,6 +96,13 @@ void MZLineEdit::stepUp()
 void MZLineEdit::stepDown()
 {
     mSetValue(m_value - m_step);
+}
+
+void MZLineEdit::showNoValue()
+{
+    m_value = std::numeric_limits<float>::quiet_NaN();
+    setText(QString());
+    m_lastText.clear();
 }
 
 float MZLineEdit::snap(float x) const

@@ -55,6 +55,10 @@ public:
     void stepUp();
     void stepDown();
 
+    // Shows no number: the value is unknown (NaN) until the next one, which is
+    // taken whatever it is. Nothing is announced, and no holder hears of it.
+    void showNoValue();
+
 signals:
     void mValueChanged(float fValue);
     void mGetFocus();
