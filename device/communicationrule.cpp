@@ -2,10 +2,10 @@
 
 #include "attributecatalogue.h"
 #include "intervals.h"
+#include "logging.h"
 #include "monotonicclock.h"
 #include "qhid.h"
 
-#include <QDebug>
 #include <QIODevice>
 #include <QMetaMethod>
 #include <QTimerEvent>
@@ -267,7 +267,7 @@ void CommunicationRule::deliver(MZRequest *request, quint16 status, const QByteA
 
 void CommunicationRule::timeOut()
 {
-    qDebug("CommunicationRule::mTimeOut");
+    qCDebug(kvLogUsb, "CommunicationRule::mTimeOut");
     m_responseTimer.stop();
     MZRequest *request = m_inFlight;
     m_inFlight = nullptr;

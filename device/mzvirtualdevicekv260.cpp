@@ -3,11 +3,11 @@
 #include "attributecatalogue.h"
 #include "communicationrule.h"
 #include "intervals.h"
+#include "logging.h"
 #include "mzdeviceattribute.h"
 #include "mzrequest.h"
 #include "qhid.h"
 
-#include <QDebug>
 #include <QTimerEvent>
 #include <QVector>
 
@@ -71,10 +71,10 @@ void MZVirtualDeviceKV260::buildAttributes()
                     &MZVirtualDeviceKV260::mCloseChannelFreeLink);
             break;
         case AttributeKind::GetModeName:
-            qDebug() << "LoadModeName : " << id;
+            qCDebug(kvLogDevice) << "LoadModeName : " << id;
             break;
         case AttributeKind::ModeName:
-            qDebug() << "SaveModeName : " << id;
+            qCDebug(kvLogDevice) << "SaveModeName : " << id;
             break;
         default:
             break;
@@ -285,7 +285,7 @@ void MZVirtualDeviceKV260::handleReply(ReplayResult *reply)
         break;
     case CMD::CallModeName:
         if (const std::optional<RequestKV730ModeAllNameData> names = kvModeNamesFromReply(payload)) {
-            qDebug("\r\n\r\n\r\nCommunicationCMD_System::CallModeName\r\n\r\n\r\n");
+            qCDebug(kvLogDevice, "\r\n\r\n\r\nCommunicationCMD_System::CallModeName\r\n\r\n\r\n");
             {
                 ApplyingDeviceData applying(this);
                 setAttributeValue(AttributeID_KV260_LoadModeName, QVariant::fromValue(*names));
@@ -385,7 +385,7 @@ void MZVirtualDeviceKV260::dealIdentification(const QByteArray &payload)
         ApplyingDeviceData applying(this);
         setAttributeValue(AttributeID_KV260_FirmwareVersion, QVariant(text));
     }
-    qDebug() << text;
+    qCDebug(kvLogDevice) << text;
     if (text.contains(QLatin1String(Identifier))) {
         m_deviceType = DeviceType_Standard;
         emit mDeviceType(DeviceType_Standard);
@@ -446,7 +446,7 @@ void MZVirtualDeviceKV260::attributeChanged(MZDeviceAttribute *attribute)
 
 void MZVirtualDeviceKV260::setChannelBlocked(int channel, bool blocked)
 {
-    qDebug("%s通道%d\n", blocked ? "关闭" : "开启", channel);
+    qCDebug(kvLogDevice, "%s通道%d\n", blocked ? "关闭" : "开启", channel);
     if (channel < 1 || channel > kKV260ChannelCount)
         return;
     for (int offset = 0; offset < kKV260ChannelBlockSize; ++offset) {

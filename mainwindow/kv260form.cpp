@@ -8,6 +8,7 @@
 #include "devicemonitor.h"
 #include "graphicseqpoint.h"
 #include "kv260menus.h"
+#include "logging.h"
 #include "mzdeviceattribute.h"
 #include "mzbuttongroup.h"
 #include "mzfocusswitchmatrix.h"
@@ -17,7 +18,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDebug>
 
 const char *const KV260Form::FactoryScenePath = ":/Res_KV510/default.sce";
 
@@ -256,7 +256,7 @@ KV260Form::KV260Form(QWidget *parent)
     // 54. The factory scene is built in: failing to load it is a fault of the program.
     if (!decodeWithLinksSuspended([this] { return m_device->loadSceneFile(QLatin1String(FactoryScenePath)); })) {
         m_factorySceneFailed = true;
-        qCritical("The built-in factory scene %s could not be loaded", FactoryScenePath);
+        qCCritical(kvLogWindow, "The built-in factory scene %s could not be loaded", FactoryScenePath);
     }
     // 55. The first scan for amplifiers.
     ui->title_btn_flush->click();

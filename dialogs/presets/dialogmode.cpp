@@ -1,8 +1,7 @@
 #include "dialogmode.h"
 
+#include "logging.h"
 #include "scenefiledialog.h"
-
-#include <QtDebug>
 
 namespace {
 
@@ -275,7 +274,7 @@ void DialogMode::updateLanguageText(LANGUAGE_NUM iLanguage)
 
 void DialogMode::setCurrentMode(int index)
 {
-    qDebug("DialogMode setCurrentMode");
+    qCDebug(kvLogWindow, "DialogMode setCurrentMode");
     selectButton(modeButton(index >= 2 && index <= 6 ? index : 1));
 }
 

@@ -1,7 +1,8 @@
 #include "presetnames.h"
 
+#include "logging.h"
+
 #include <QTextCodec>
-#include <QtDebug>
 
 #include <cstring>
 
@@ -11,7 +12,7 @@ QTextCodec *codecOrFallback(QTextCodec *codec)
 {
     if (codec)
         return codec;
-    qWarning("preset names: no GBK codec, names are coded as UTF-8");
+    qCWarning(kvLogWindow, "preset names: no GBK codec, names are coded as UTF-8");
     return QTextCodec::codecForName("UTF-8");
 }
 

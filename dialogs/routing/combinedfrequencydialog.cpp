@@ -3,6 +3,7 @@
 #include "attributecatalogue.h"
 #include "datagrid.h"
 #include "dialogsheets.h"
+#include "logging.h"
 #include "mzcheckbox.h"
 #include "mzcombinationwidgettitle.h"
 #include "mzdeviceattribute.h"
@@ -10,7 +11,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QtDebug>
 
 namespace {
 
@@ -107,7 +107,7 @@ MZCheckBox *CombinedFrequencyDialog::button(int row, int column) const
 
 void CombinedFrequencyDialog::mDealChekcBoxChanged(bool)
 {
-    qDebug("mDealChekcBoxChanged");
+    qCDebug(kvLogWindow, "mDealChekcBoxChanged");
     if (!m_device)
         return;
     auto *box = qobject_cast<MZCheckBox *>(sender());
@@ -129,7 +129,7 @@ void CombinedFrequencyDialog::mDealChekcBoxChanged(bool)
 
 void CombinedFrequencyDialog::mDealAttributeChanged(int value)
 {
-    qDebug("rount Value : %d", value & 0xFF);
+    qCDebug(kvLogWindow, "rount Value : %d", value & 0xFF);
     auto *attribute = qobject_cast<MZDeviceAttribute *>(sender());
     if (!attribute)
         return;

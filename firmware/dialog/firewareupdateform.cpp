@@ -4,11 +4,11 @@
 #include "firmwaretransfer.h"
 #include "hidbackend.h"
 #include "intervals.h"
+#include "logging.h"
 #include "mzdeviceattribute.h"
 #include "mzvirtualdevice.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,7 +230,7 @@ bool FirewareUpdateForm::startIfBootLoaderListed()
 
 void FirewareUpdateForm::deviceArrived(quint16 vendorId, quint16 productId, const QString &path)
 {
-    qDebug("in %04X %04X", vendorId, productId);
+    qCDebug(kvLogFirmware, "in %04X %04X", vendorId, productId);
     if (m_state != WaitingForBootLoader)
         return;
     for (const kvplatform::HidInterfaceInfo &info : kvplatform::HidBackend::current()->interfaces()) {
@@ -245,7 +245,7 @@ void FirewareUpdateForm::deviceRemoved(quint16 vendorId, quint16 productId, cons
 {
     Q_UNUSED(path);
     // A boot loader that goes mid-transfer fails the transfer's next call.
-    qDebug("out %04X %04X", vendorId, productId);
+    qCDebug(kvLogFirmware, "out %04X %04X", vendorId, productId);
 }
 
 void FirewareUpdateForm::startTransfer(const QString &bootLoaderPath)

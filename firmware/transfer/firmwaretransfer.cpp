@@ -2,8 +2,8 @@
 
 #include "hidbackend.h"
 #include "intervals.h"
+#include "logging.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ FirmwareTransfer::Result FirmwareTransfer::transfer()
         return {Failed, StepOpen}; // nothing checked, nothing sent
     m_connection = kvplatform::HidBackend::current()->open(m_path, QIODevice::ReadWrite);
     if (!m_connection) {
-        qDebug() << "HID OPEN error";
+        qCDebug(kvLogFirmware) << "HID OPEN error";
         return {Failed, StepOpen};
     }
 
@@ -63,13 +63,13 @@ FirmwareTransfer::Result FirmwareTransfer::transfer()
     putLe32(&header, 12, quint32(m_image.constantLength));
     putLe32(&header, 16, m_image.constantWord);
     header[20] = char(m_image.updateFlag);
-    qDebug("cxxx >>:%08X %08X %08X %02X", m_image.codeLength, m_image.constantLength, m_image.constantWord,
+    qCDebug(kvLogFirmware, "cxxx >>:%08X %08X %08X %02X", m_image.codeLength, m_image.constantLength, m_image.constantWord,
            m_image.updateFlag);
     if (!send(header) || !readReply())
         return end(Failed, StepHeader);
     const bool wantsCode = m_reply.at(8) == Accepted;
     const bool wantsConstants = m_reply.at(9) == Accepted;
-    qDebug("cxxx <<:%02X %02X", quint8(m_reply.at(8)), quint8(m_reply.at(9)));
+    qCDebug(kvLogFirmware, "cxxx <<:%02X %02X", quint8(m_reply.at(8)), quint8(m_reply.at(9)));
     // A boot loader that takes nothing has not been updated.
     if (!wantsCode && !wantsConstants)
         return end(Refused, StepHeader);
@@ -111,7 +111,7 @@ FirmwareTransfer::Result FirmwareTransfer::sendPart(Phase phase)
         if (!path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath())) {
             copy.setFileName(path);
             if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                qDebug() << "no copy of the code:" << copy.errorString();
+                qCDebug(kvLogFirmware) << "no copy of the code:" << copy.errorString();
         }
     }
 
@@ -128,7 +128,7 @@ FirmwareTransfer::Result FirmwareTransfer::sendPart(Phase phase)
         }
         if (!readReply())
             return end(Failed, blockStep, b + 1);
-        qDebug("%02X", quint8(m_reply.at(8)));
+        qCDebug(kvLogFirmware, "%02X", quint8(m_reply.at(8)));
         // The boot loader expects the rest of the part whatever it answered.
         if (m_reply.at(8) != Accepted)
             blockRefused(blockStep, b + 1);
@@ -136,7 +136,7 @@ FirmwareTransfer::Result FirmwareTransfer::sendPart(Phase phase)
             emit progress(phase, b * 100 / wholeBlocks);
     }
     emit progress(phase, 100);
-    qDebug() << (code ? "CODE END" : "const END");
+    qCDebug(kvLogFirmware) << (code ? "CODE END" : "const END");
     return {Done, blockStep};
 }
 

@@ -9,12 +9,12 @@
 #include "devicemonitor.h"
 #include "firmwaretransfer.h"
 #include "intervals.h"
+#include "logging.h"
 #include "mzdeviceattribute.h"
 #include "mzvirtualdevicekv260.h"
 #include "qhid.h"
 #include "ui_kv260form.h"
 
-#include <QDebug>
 #include <QEventLoop>
 #include <QMessageBox>
 
@@ -72,21 +72,21 @@ void KV260Form::on_title_btn_flush_clicked()
     ui->title_btn_connect->setEnabled(n > 0 && m_device->linkState() == LinkState_Disconnected);
     ui->title_label_emptyUSB->setVisible(n == 0);
     if (n == 0) {
-        qDebug("USB OUT");
+        qCDebug(kvLogUsb, "USB OUT");
         // Gone before the automatic connect fired: it goes with it.
         m_autoConnect = false;
         m_autoConnectPause.stop();
         m_autoConnectTimer.stop();
         return;
     }
-    qDebug("USB IN");
+    qCDebug(kvLogUsb, "USB IN");
     if (m_autoConnect)
         return; // armed once per appearance
     // During a firmware update the amplifier leaves and comes back as the
     // boot loader and again as itself: the firmware dialog does the talking.
     if (m_firmwareDialog.isUpdateActive())
         return;
-    qDebug("USB IN CONNECT");
+    qCDebug(kvLogUsb, "USB IN CONNECT");
     m_autoConnect = true;
     // Give the amplifier a moment after it appeared, then press connect a
     // little later; the window keeps responding meanwhile.

@@ -6,13 +6,13 @@
 
 #include "attributecatalogue.h"
 #include "formdeqmodedescription.h"
+#include "logging.h"
 #include "mzdeviceattribute.h"
 #include "mzlineedit.h"
 #include "mzvirtualdevicekv260.h"
 #include "presetnames.h"
 #include "ui_kv260form.h"
 
-#include <QDebug>
 #include <QLabel>
 
 const char *const KV260Form::SoftwareVersion = "1.0.3.221216";
@@ -130,7 +130,7 @@ void KV260Form::passResultToDialogs(MZExeResult *r)
         QStringList texts;
         for (int i = 0; i < 6; ++i) {
             const QByteArray bytes = names.nameBytes(i);
-            qDebug() << "preset name" << i + 1 << bytes;
+            qCDebug(kvLogWindow) << "preset name" << i + 1 << bytes;
             texts << GetCorrectUnicode(bytes);
         }
         if (m_saveNameDialog && m_callNameDialog) {

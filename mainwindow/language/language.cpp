@@ -4,11 +4,11 @@
 
 #include "kv260form.h"
 
+#include "logging.h"
 #include "mzcombinationwidgetscitem.h"
 #include "ui_kv260form.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QLocale>
 
 const char *const KV260Form::CataloguePath = ":/Res_KV510/Globalization/cn.qm";
@@ -20,7 +20,7 @@ void KV260Form::loadCatalogue()
 {
     // Built in: a failure is a fault of the build, and the window stays Chinese.
     if (!m_translator.load(QLatin1String(CataloguePath)))
-        qWarning("The built-in English catalogue %s could not be loaded", CataloguePath);
+        qCWarning(kvLogWindow, "The built-in English catalogue %s could not be loaded", CataloguePath);
 }
 
 void KV260Form::chooseStartLanguage()
@@ -28,7 +28,7 @@ void KV260Form::chooseStartLanguage()
     m_installedTranslator = nullptr;
     if (QLocale().language() == QLocale::Chinese)
         return;
-    qDebug() << "ENGLISH ";
+    qCDebug(kvLogWindow) << "ENGLISH ";
     mChangeLanguage();
 }
 

@@ -7,6 +7,7 @@
 
 #include "attributecatalogue.h"
 #include "closequestionform.h"
+#include "logging.h"
 #include "mzdeviceattribute.h"
 #include "mzvirtualdevicekv260.h"
 #include "presetnames.h"
@@ -15,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDebug>
 #include <QDir>
 #include <QScopedValueRollback>
 
@@ -55,7 +55,7 @@ void KV260Form::on_CallClick(QString str)
 {
     if (str.isEmpty())
         return;
-    qDebug() << "导入路径：" << str;
+    qCDebug(kvLogWindow) << "导入路径：" << str;
     // The call name dialog keeps the links as they are.
     loadSceneFrom(str, false);
 }

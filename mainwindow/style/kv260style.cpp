@@ -1,12 +1,12 @@
 #include "kv260style.h"
 
+#include "logging.h"
 #include "mzwidget.h"
 #include "stylesheet.h"
 
 #include <QFile>
 #include <QFont>
 #include <QWidget>
-#include <QtDebug>
 
 // The sheet travels in the library's own resource file; a static library
 // must register it by hand.
@@ -74,7 +74,7 @@ QString KV260Style::baseSheet()
         registerSheetResource();
         QFile file(QStringLiteral(":/mainwindow/kv260form.qss"));
         if (!file.open(QIODevice::ReadOnly)) {
-            qCritical("KV260Style: the built-in style sheet is missing");
+            qCCritical(kvLogWindow, "KV260Style: the built-in style sheet is missing");
             return QString();
         }
         return QString::fromUtf8(file.readAll());
