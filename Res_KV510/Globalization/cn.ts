@@ -343,11 +343,11 @@
     </message>
     <message>
         <source>无法打开功放的升级接口，固件未更新。</source>
-        <translation>Cannot open the amplifier's update interface. The firmware was not updated.</translation>
+        <translation>Cannot open the amplifier&apos;s update interface. The firmware was not updated.</translation>
     </message>
     <message>
         <source>功放的升级接口没有响应，固件未更新。</source>
-        <translation>The amplifier's update interface does not answer. The firmware was not updated.</translation>
+        <translation>The amplifier&apos;s update interface does not answer. The firmware was not updated.</translation>
     </message>
     <message>
         <source>发送%1时通信失败，固件更新失败。</source>
@@ -367,7 +367,7 @@
     </message>
     <message>
         <source>功放的升级接口在 %1 秒内没有出现，固件未更新。</source>
-        <translation>The amplifier's update interface did not appear within %1 seconds. The firmware was not updated.</translation>
+        <translation>The amplifier&apos;s update interface did not appear within %1 seconds. The firmware was not updated.</translation>
     </message>
     <message>
         <source>固件更新已取消。</source>
