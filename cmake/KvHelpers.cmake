@@ -41,11 +41,13 @@ function(kv_add_folder_library target)
 endfunction()
 
 # kv_add_qtest(<name> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...])
-# A QtTest executable registered with CTest; widgets render offscreen.
+# A QtTest executable registered with CTest; widgets render offscreen. Every
+# one links the modal-window guard (tests/support_modalguard), so that no test
+# can wait for a dialog that nobody answers.
 function(kv_add_qtest name)
     cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE Qt5::Test kv_modalguard ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
