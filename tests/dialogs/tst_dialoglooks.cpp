@@ -1,9 +1,10 @@
-// The small dialogs as the user sees them, from the colours and pictures the
-// look is specified with: the dark title bar with its title and close button,
-// and the body in its sheet's colours (white with black text in the light
-// sheet, dark grey with white text in the dark one). With KV_SCREENSHOT_DIR
-// set, each dialog is kept there as a picture.
+// The small dialogs as the user sees them, with the colours and pictures
+// their look is made of written out here: the dark title bar with its title
+// and close button, and the body in its sheet's colours (white with black
+// text in the light sheet, dark grey with white text in the dark one). With
+// KV_SCREENSHOT_DIR set, each dialog is kept there as a picture.
 
+#include "../widgets/pixelhelpers.h"
 #include "adform.h"
 #include "closequestionform.h"
 #include "dlgbridge.h"
@@ -13,9 +14,7 @@
 #include "resetoutputform.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -25,69 +24,6 @@
 namespace {
 
 using Make = std::function<QDialog *()>;
-
-// The colour most of the given pixels have.
-QColor commonest(const QImage &image, const std::function<bool(const QPoint &)> &counted)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (counted(QPoint(x, y)))
-                ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            best = it.key(), most = it.value();
-    return QColor(best);
-}
-
-// The pixel that differs most from the background: the ink of a text on it.
-QColor ink(const QImage &image, const QColor &background)
-{
-    QColor best = background;
-    int most = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c(image.pixel(x, y));
-            const int d = qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
-                + qAbs(c.blue() - background.blue());
-            if (d > most)
-                best = c, most = d;
-        }
-    return best;
-}
-
-bool near(const QColor &a, const QColor &b)
-{
-    const int tolerance = 8;
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-// The mean difference per colour channel between two images of one size.
-double distance(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size() || x.isNull())
-        return 1e9;
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
-
-// A background picture over what lies beneath, from the top left corner.
-QImage backgroundOver(const QImage &beneath, const QString &imagePath)
-{
-    QImage out = beneath.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&out);
-    p.drawImage(QPoint(0, 0), QImage(imagePath));
-    return out;
-}
 
 QRect onDialog(const QWidget *w, const QWidget *dialog)
 {
@@ -155,7 +91,8 @@ void TestDialogLooks::frameAndBody()
     const QImage shown = dialog->grab().toImage();
     const QString dir = qEnvironmentVariable("KV_SCREENSHOT_DIR");
     if (!dir.isEmpty())
-        QVERIFY(shown.save(dir + QStringLiteral("/dialog-%1.png").arg(QString::fromLatin1(dialog->metaObject()->className()))));
+        QVERIFY(shown.save(dir + QStringLiteral("/dialog-%1.png")
+                                     .arg(QString::fromLatin1(dialog->metaObject()->className()))));
     auto *bar = dialog->findChild<QWidget *>(QStringLiteral("main_widget_title"));
     QVERIFY(bar);
     const QRect barRect = onDialog(bar, dialog.get());
@@ -173,15 +110,15 @@ void TestDialogLooks::frameAndBody()
         return true;
     };
 
-    QCOMPARE(commonest(shown, [&](const QPoint &p) { return barRect.contains(p) && free(p); }).name(),
+    QCOMPARE(commonestColour(shown, [&](const QPoint &p) { return barRect.contains(p) && free(p); }).name(),
              titleBar.name());
-    QCOMPARE(commonest(shown, [&](const QPoint &p) { return !barRect.contains(p) && free(p); }).name(),
+    QCOMPARE(commonestColour(shown, [&](const QPoint &p) { return !barRect.contains(p) && free(p); }).name(),
              body.name());
 
     auto *tip = bar->findChild<QLabel *>(QStringLiteral("title_label_tip"));
     QVERIFY(tip && !tip->text().isEmpty());
-    const QColor titleInk = ink(shown.copy(onDialog(tip, dialog.get())), titleBar);
-    QVERIFY2(near(titleInk, titleText), qPrintable(titleInk.name()));
+    const QColor titleInk = inkOn(shown.copy(onDialog(tip, dialog.get())), titleBar);
+    QVERIFY2(nearColour(titleInk, titleText), qPrintable(titleInk.name()));
 
     // Every body label with a text shows it in the body's text colour.
     int labels = 0;
@@ -190,8 +127,8 @@ void TestDialogLooks::frameAndBody()
             || !label->property("class").toStringList().contains(QStringLiteral("mainText")))
             continue;
         ++labels;
-        const QColor labelInk = ink(shown.copy(onDialog(label, dialog.get())), body);
-        QVERIFY2(near(labelInk, text), qPrintable(label->objectName() + QLatin1Char(' ') + labelInk.name()));
+        const QColor labelInk = inkOn(shown.copy(onDialog(label, dialog.get())), body);
+        QVERIFY2(nearColour(labelInk, text), qPrintable(label->objectName() + QLatin1Char(' ') + labelInk.name()));
     }
     QVERIFY(labels > 0);
 
@@ -206,13 +143,14 @@ void TestDialogLooks::frameAndBody()
     close->setDown(true);
     const QImage down = dialog->grab(place).toImage();
     close->setDown(false);
-    const QImage normal = backgroundOver(beneath, images + QStringLiteral("small_close.png"));
-    const QImage held = backgroundOver(beneath, images + QStringLiteral("small_close_move.png"));
+    const QImage normal = pictureOver(beneath, images + QStringLiteral("small_close.png"), false);
+    const QImage held = pictureOver(beneath, images + QStringLiteral("small_close_move.png"), false);
+    const double upToNormal = imageDistance(up, normal), upToHeld = imageDistance(up, held);
+    const double downToNormal = imageDistance(down, normal), downToHeld = imageDistance(down, held);
     const QByteArray report = QStringLiteral("up: %1 from normal, %2 from held; down: %3, %4")
-                                  .arg(distance(up, normal)).arg(distance(up, held))
-                                  .arg(distance(down, normal)).arg(distance(down, held)).toLatin1();
-    QVERIFY2(distance(up, normal) < 4 && distance(up, normal) < distance(up, held) / 2, report.constData());
-    QVERIFY2(distance(down, held) < 4 && distance(down, held) < distance(down, normal) / 2, report.constData());
+                                  .arg(upToNormal).arg(upToHeld).arg(downToNormal).arg(downToHeld).toLatin1();
+    QVERIFY2(upToNormal < 4 && upToNormal < upToHeld / 2, report.constData());
+    QVERIFY2(downToHeld < 4 && downToHeld < downToNormal / 2, report.constData());
 }
 
 QTEST_MAIN(TestDialogLooks)

@@ -146,7 +146,8 @@ void TestModalGuard::scenarios()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(kScenarioVariable), QStringLiteral("1"));
     copy.setProcessEnvironment(env);
-    copy.start(QCoreApplication::applicationFilePath(), {scenario, QStringLiteral("-maxwarnings"), QStringLiteral("0")});
+    copy.start(QCoreApplication::applicationFilePath(),
+               {scenario, QStringLiteral("-maxwarnings"), QStringLiteral("0")});
     QVERIFY(copy.waitForStarted());
     // A dialog left waiting would hang the copy; the guard acts within
     // moments of the start.

@@ -2,8 +2,9 @@
 // that Qt really applies them, that a resize keeping the height leaves the
 // sheet alone, the edits' borders, a sheet Qt reads without complaint, the
 // font families on Linux with their Chinese glyphs, and a few pictures and
-// colours on screen, from the values the look is specified with.
+// colours of the look on screen.
 
+#include "../widgets/pixelhelpers.h"
 #include "../widgets/widgettesthelpers.h"
 #include "kv260form.h"
 #include "kvresources.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
-#include <QHash>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,69 +89,6 @@ int pixelSize(QWidget *w)
 {
     w->ensurePolished();
     return w->font().pixelSize();
-}
-
-// The colour most pixels of an image have.
-QColor commonest(const QImage &image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            best = it.key(), most = it.value();
-    return QColor::fromRgba(best);
-}
-
-// The pixel of an image that differs most from a colour: the ink of a text
-// on that background.
-QColor farthestFrom(const QImage &image, const QColor &background)
-{
-    QColor best = background;
-    int most = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c(image.pixel(x, y));
-            const int d = qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
-                + qAbs(c.blue() - background.blue());
-            if (d > most)
-                best = c, most = d;
-        }
-    return best;
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 6)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-// An image stretched over a background, as a border image is drawn.
-QImage drawnOver(const QImage &background, const QString &imagePath)
-{
-    QImage out = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(out.rect(), QImage(imagePath));
-    return out;
-}
-
-// The mean difference per colour channel between two images of one size.
-double distance(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size() || x.isNull())
-        return 1e9;
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
 }
 
 QString appliedFragments(const QWidget &window, const QString &base)
@@ -440,8 +377,9 @@ void TestKV260Style::fontFamilies()
     QVERIFY(ti != missing);
 }
 
-// The look as the user sees it, from the values the look is specified with:
-// each title button shows its own picture, and the pressed one while held.
+// The look as the user sees it, with the pictures and colours the look is
+// made of written out here: each title button shows its own picture, and
+// the pressed one while held.
 void TestKV260Style::titleButtonImages_data()
 {
     QTest::addColumn<QString>("button");
@@ -473,10 +411,10 @@ void TestKV260Style::titleButtonImages()
     const QImage down = window.grab(place).toImage();
     b->setDown(false);
 
-    const QImage normalImage = drawnOver(background, images + normal);
-    const QImage pressedImage = drawnOver(background, images + pressed);
-    const double upToNormal = distance(up, normalImage), upToPressed = distance(up, pressedImage);
-    const double downToNormal = distance(down, normalImage), downToPressed = distance(down, pressedImage);
+    const QImage normalImage = pictureOver(background, images + normal, true);
+    const QImage pressedImage = pictureOver(background, images + pressed, true);
+    const double upToNormal = imageDistance(up, normalImage), upToPressed = imageDistance(up, pressedImage);
+    const double downToNormal = imageDistance(down, normalImage), downToPressed = imageDistance(down, pressedImage);
     const QByteArray report = QStringLiteral("up: %1 from normal, %2 from pressed; down: %3, %4")
                                   .arg(upToNormal).arg(upToPressed).arg(downToNormal).arg(downToPressed)
                                   .toLatin1();
@@ -505,12 +443,12 @@ void TestKV260Style::curveSwitchColours()
     showAt(window, {1200, 700});
     auto *box = named<QCheckBox>(&window, qPrintable(QStringLiteral("pp_ck_curveCH%1").arg(channel)));
     box->setChecked(false);
-    QCOMPARE(commonest(box->grab().toImage()).name(), QColor(0x3d, 0x3d, 0x3d).name());
+    QCOMPARE(commonestColour(box->grab().toImage()).name(), QColor(0x3d, 0x3d, 0x3d).name());
     box->setChecked(true);
     const QImage checked = box->grab().toImage();
-    QCOMPARE(commonest(checked).name(), on.name());
+    QCOMPARE(commonestColour(checked).name(), on.name());
     // Its caption is white.
-    QCOMPARE(farthestFrom(checked, on).name(), QColor(Qt::white).name());
+    QCOMPARE(inkOn(checked, on).name(), QColor(Qt::white).name());
 }
 
 // Texts are white in SimHei unless a class says otherwise; the form's combos
@@ -522,14 +460,15 @@ void TestKV260Style::textAndComboColours()
 
     const auto ink = [&](const char *name) {
         const QImage image = named(&window, name)->grab().toImage();
-        return farthestFrom(image, commonest(image));
+        return inkOn(image, commonestColour(image));
     };
-    QVERIFY2(near(ink("label_11"), Qt::white), qPrintable(ink("label_11").name()));
-    QVERIFY2(near(ink("title_label_Lowss"), QColor(177, 177, 177)), qPrintable(ink("title_label_Lowss").name()));
+    const QColor plain = ink("label_11"), small = ink("title_label_Lowss");
+    QVERIFY2(nearColour(plain, Qt::white, 6), qPrintable(plain.name()));
+    QVERIFY2(nearColour(small, QColor(177, 177, 177), 6), qPrintable(small.name()));
 
     auto *combo = named<QComboBox>(&window, "title_combo_ss");
     const QImage image = combo->grab().toImage();
-    QCOMPARE(commonest(image).name(), QColor(51, 51, 51).name());
+    QCOMPARE(commonestColour(image).name(), QColor(51, 51, 51).name());
     QCOMPARE(QColor(image.pixel(0, image.height() / 2)).name(), QColor(0, 0, 0).name());
     QCOMPARE(QColor(image.pixel(image.width() / 3, 0)).name(), QColor(0, 0, 0).name());
 }
