@@ -25,6 +25,7 @@
 // frames on the wire: what the amplifier reports shows without being sent
 // back, and one change made in the window is one request.
 
+using windowrig::hexOf;
 using windowrig::Rig;
 
 namespace {
@@ -33,11 +34,6 @@ QByteArray bandBytes(float frequency, float gain, float q, quint8 type = 0)
 {
     return QByteArray(1, '\0') + QByteArray(1, char(type)) + floatBytes(frequency) + floatBytes(gain)
         + floatBytes(q);
-}
-
-QString hexOf(const QByteArray &b)
-{
-    return QString::fromLatin1(b.toHex());
 }
 
 // A channel record of the amplifier with its fields changed (scene layout).

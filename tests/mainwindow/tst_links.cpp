@@ -23,9 +23,11 @@
 
 // Linked channels in the whole window against the simulated amplifier: the
 // followers mirror the leader on screen, the amplifier hears only the leader
-// (and the follower's own mute, phase and delay), and a scene decoded while
-// linked keeps every channel's own values.
+// (and the follower's own mute, phase and delay), also when the leader is
+// the higher channel, a scene decoded while linked keeps every channel's own
+// values, and the strips and delay items flag the linked channels.
 
+using windowrig::hexOf;
 using windowrig::Rig;
 
 namespace {
@@ -52,11 +54,6 @@ void setBand4OfChannel(Rig &rig, int channel, float gain)
 {
     strip(rig, channel)->getChannelButton()->click();
     rig.find<MZCombinationWidgetEQParams>("eq4")->getGainEdit()->mSetValue(gain);
-}
-
-QString hexOf(const QByteArray &b)
-{
-    return QString::fromLatin1(b.toHex());
 }
 
 // CH5 leads CH1: the leader's mask holds a lower channel; the follower keeps
