@@ -50,11 +50,11 @@ function(kv_add_qtest name)
     target_link_libraries(${name} PRIVATE Qt5::Test kv_modalguard ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     # A test never waits for a dialog (the modal guard), so a time-out only
-    # catches a test that hangs otherwise. The longest programs need about
-    # 25 s with the sanitizers on two busy cores; the default leaves them
-    # more than three times that.
+    # catches a test that hangs otherwise. The longest programs need up to
+    # 40 s with the sanitizers on two busy cores; the default leaves them
+    # three times that.
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 90)
+        set(ARG_TIMEOUT 120)
     endif()
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
