@@ -41,14 +41,20 @@ function(kv_add_folder_library target)
 endfunction()
 
 # kv_add_qtest(<name> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...])
-# A QtTest executable registered with CTest; widgets render offscreen.
+# A QtTest executable registered with CTest; widgets render offscreen. Every
+# one links the modal-window guard (tests/support_modalguard), so that no test
+# can wait for a dialog that nobody answers.
 function(kv_add_qtest name)
     cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE Qt5::Test kv_modalguard ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
+    # A test never waits for a dialog (the modal guard), so a time-out only
+    # catches a test that hangs otherwise. The longest programs need up to
+    # 40 s with the sanitizers on two busy cores; the default leaves them
+    # three times that.
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
+        set(ARG_TIMEOUT 120)
     endif()
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

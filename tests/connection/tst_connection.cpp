@@ -83,6 +83,8 @@ private slots:
     void connectThatFailsEndsIdle();
     void twoTimeOutsLeaveOneNotice();
     void disconnectButton();
+    void unrelatedDeviceDoesNotReconnect_data();
+    void unrelatedDeviceDoesNotReconnect();
     void deviceChangesReachFirmwareFirst();
     void monitorThatCannotBeMadeIsReported();
     void linkControlsInTheirStates();
@@ -455,6 +457,59 @@ void TestConnection::disconnectButton()
     rig.connectButton()->click();
     QVERIFY(waitFor([&] { return rig.titleState() == QLatin1String("connected"); }));
     QCOMPARE(rig.connects(1), 2);
+}
+
+// The automatic connect is armed once per appearance of the amplifier: once
+// the link is down (the user disconnected, or the amplifier fell silent), a
+// HID device that comes or goes while the amplifier stays listed connects
+// nothing; only the amplifier's next appearance does.
+void TestConnection::unrelatedDeviceDoesNotReconnect_data()
+{
+    QTest::addColumn<QString>("linkEnds");
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("disconnected, a mouse arrives") << "disconnect" << "mouse arrives";
+    QTest::newRow("disconnected, a mouse leaves") << "disconnect" << "mouse leaves";
+    QTest::newRow("timed out, a mouse arrives") << "time-out" << "mouse arrives";
+}
+
+void TestConnection::unrelatedDeviceDoesNotReconnect()
+{
+    QFETCH(QString, linkEnds);
+    QFETCH(QString, change);
+
+    Rig rig;
+    rig.amps[0].plug();
+    if (linkEnds == QLatin1String("time-out"))
+        rig.amps[0].failNext(Fault::Silence, 0);
+    rig.start();
+    if (linkEnds == QLatin1String("disconnect")) {
+        QVERIFY(waitFor([&] { return rig.connectedAndPolled(1); }));
+        rig.disconnectButton()->click();
+    } else {
+        QVERIFY(waitFor([&] { return !notices(kTimeOutText).isEmpty(); }));
+    }
+    QVERIFY(waitFor([&] { return rig.titleState() == QLatin1String("idle"); }, 3000));
+    const int connects = rig.connects(1);
+    QVERIFY(connects >= 1);
+
+    const int frames = rig.wire(1).size();
+    if (change == QLatin1String("mouse arrives"))
+        rig.mouseArrives();
+    else
+        rig.mouseLeaves();
+    QCOMPARE(rig.listed(), QStringList{"USB1"});
+    spin(2 * Rig::autoConnectTime());
+    QCOMPARE(rig.wire(1).mid(frames), QStringList());
+    QCOMPARE(rig.linkState(), int(LinkState_Disconnected));
+    QCOMPARE(rig.titleState(), QStringLiteral("idle"));
+
+    // The amplifier's next appearance connects by itself again.
+    rig.unplug(1);
+    rig.amps[0].clearFaults();
+    rig.plug(1);
+    QVERIFY(waitFor([&] { return rig.connectedAndPolled(1); }));
+    QCOMPARE(rig.connects(1), connects + 1);
 }
 
 void TestConnection::deviceChangesReachFirmwareFirst()

@@ -2,6 +2,8 @@
 
 // Helpers for driving modal dialogs and switching languages in tests.
 
+#include "modalguard.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -40,7 +42,9 @@ private:
 // action on it. Actions run from a fresh single-shot timer, so an action that
 // opens a further modal dialog leaves the driver free to serve that one too.
 // A step that does not come within the time limit is reported, and every
-// modal dialog still open is hidden so that the test does not hang.
+// modal dialog still open is hidden so that the test does not hang. While it
+// runs, the driver announces the dialogs of its steps still to come to the
+// modal-window guard (modalguard.h); any other modal window fails the test.
 class ModalDriver : public QObject
 {
 public:
@@ -48,6 +52,7 @@ public:
 
     explicit ModalDriver(int limitMs = 5000)
         : m_limitMs(limitMs)
+        , m_expected([this](const QWidget *w) { return awaits(w); })
     {
         m_timer.setInterval(1);
         connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -85,6 +90,16 @@ public:
     }
 
 private:
+    bool awaits(const QWidget *w) const
+    {
+        if (!m_timer.isActive())
+            return false;
+        for (int i = m_next; i < m_steps.size(); ++i)
+            if (m_steps.at(i).first == w->metaObject()->className())
+                return true;
+        return false;
+    }
+
     void poll()
     {
         if (m_pending)
@@ -125,6 +140,7 @@ private:
     int m_next = 0;
     bool m_pending = false;
     QString m_failure;
+    ExpectModal m_expected;
 };
 
 // Counts how often widgets of one class are shown anywhere in the program.

@@ -219,9 +219,14 @@ void TestPresetNameDialogs::lineEditDeletedBeforeItsDelayedCall()
     first->setFocus();
     edit->setFocus(); // queues the selection
     delete edit;      // before it runs: it must not reach the deleted edit
+    // The allocator hands the block just freed to the next edit of its size,
+    // so a call that outlived the old edit would select the new one's text
+    // (and the sanitizer build reports the use after free).
+    auto *next = new LineEdit(&window);
+    next->setText(QStringLiteral("Jazz"));
     QTest::qWait(1);
     QCoreApplication::processEvents();
-    QVERIFY(first);
+    QCOMPARE(next->selectedText(), QString());
 }
 
 void TestPresetNameDialogs::setupAndLook_data()

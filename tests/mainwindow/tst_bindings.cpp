@@ -4,6 +4,7 @@
 
 #include "eqpanel.h"
 #include "graphicseqpoint.h"
+#include "mzbuttongroup.h"
 #include "mzcheckbox.h"
 #include "mzcombinationwidgetch.h"
 #include "mzradiobutton.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -23,6 +25,7 @@
 // frames on the wire: what the amplifier reports shows without being sent
 // back, and one change made in the window is one request.
 
+using windowrig::hexOf;
 using windowrig::Rig;
 
 namespace {
@@ -31,11 +34,6 @@ QByteArray bandBytes(float frequency, float gain, float q, quint8 type = 0)
 {
     return QByteArray(1, '\0') + QByteArray(1, char(type)) + floatBytes(frequency) + floatBytes(gain)
         + floatBytes(q);
-}
-
-QString hexOf(const QByteArray &b)
-{
-    return QString::fromLatin1(b.toHex());
 }
 
 // A channel record of the amplifier with its fields changed (scene layout).
@@ -66,9 +64,108 @@ void drag(GraphicsEQPoint *p, const QPoint &by)
 
 using Edit = std::function<QString(Rig &)>; // makes the change, returns the frame it must give
 
+// One control of the binding tables that the user never sees (hidden, or
+// placed below the window): the attribute it is bound to, what it shows, and
+// a change made on it as its own signal would make it.
+struct Bound
+{
+    quint16 id = 0;
+    std::function<QVariant(Rig &)> shown;
+    std::function<void(Rig &, const QVariant &)> edit;
+};
+using Bounds = QList<Bound>;
+
+Bound button(quint16 id, const char *name)
+{
+    return {id, [name](Rig &r) { return QVariant(r.find<QAbstractButton>(name)->isChecked()); },
+            [name](Rig &r, const QVariant &v) { r.find<QAbstractButton>(name)->setChecked(v.toBool()); }};
+}
+Bound combo(quint16 id, const char *name)
+{
+    return {id, [name](Rig &r) { return QVariant(r.find<QComboBox>(name)->currentIndex()); },
+            [name](Rig &r, const QVariant &v) { r.find<QComboBox>(name)->setCurrentIndex(v.toInt()); }};
+}
+Bound edit(quint16 id, const char *name)
+{
+    return {id, [name](Rig &r) { return QVariant(r.find<MZLineEdit>(name)->value()); },
+            [name](Rig &r, const QVariant &v) { r.find<MZLineEdit>(name)->mSetValue(v.toFloat()); }};
+}
+// A control reached through its owner: a strip's gain edit, a delay item.
+Bound edit(quint16 id, std::function<MZLineEdit *(Rig &)> control)
+{
+    return {id, [control](Rig &r) { return QVariant(control(r)->value()); },
+            [control](Rig &r, const QVariant &v) { control(r)->mSetValue(v.toFloat()); }};
+}
+Bound button(quint16 id, std::function<QAbstractButton *(Rig &)> control)
+{
+    return {id, [control](Rig &r) { return QVariant(control(r)->isChecked()); },
+            [control](Rig &r, const QVariant &v) { control(r)->setChecked(v.toBool()); }};
+}
+// One holder of a per-channel control.
+Bound holder(quint16 id, std::function<MZStateValue *(Rig &)> state)
+{
+    return {id,
+            [state](Rig &r) {
+                MZStateValue *h = state(r);
+                return h->value().userType() == qMetaTypeId<EQPointValue>() ? QVariant::fromValue(h->toEQPointValue())
+                                                                            : h->value();
+            },
+            [state](Rig &r, const QVariant &v) { state(r)->mSetValue(v); }};
+}
+
+MZCombinationWidgetCH *stripOf(Rig &r, int channel)
+{
+    return r.find<MZCombinationWidgetCH>(qPrintable(QStringLiteral("main_widget_ch%1").arg(channel)));
+}
+
+// The dynamic-EQ points: the graph's series after "CHTotal" and the eight
+// channels' own.
+constexpr int kDeqSeries = 9;
+
+// A value in the bytes the amplifier uses for it (scene, record and frame alike).
+QByteArray bytesOf(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        return QByteArray(1, char(v.toInt()));
+    case QMetaType::Float:
+        return floatBytes(v.toFloat());
+    default: {
+        const EQPointValue p = v.value<EQPointValue>();
+        return bandBytes(p.frequency, p.gain, p.q, p.type);
+    }
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (b.userType() == QMetaType::Float)
+        return qAbs(a.toFloat() - b.toFloat()) < 0.001f;
+    if (b.userType() == qMetaTypeId<EQPointValue>())
+        return a.value<EQPointValue>() == b.value<EQPointValue>();
+    return a.toInt() == b.toInt();
+}
+
+QString textOf(const QVariant &v)
+{
+    if (v.userType() == qMetaTypeId<EQPointValue>()) {
+        const EQPointValue p = v.value<EQPointValue>();
+        return QStringLiteral("{%1 %2 Hz %3 dB Q %4}").arg(p.type).arg(p.frequency).arg(p.gain).arg(p.q);
+    }
+    return v.toString();
+}
+
+// Channel k's write request of the setting at `offset`, as the wire shows it.
+QString channelFrame(int k, int offset, const QVariant &v)
+{
+    return QStringLiteral("W%1.%2:").arg(k).arg(offset) + hexOf(bytesOf(v));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Bounds)
 
 class TestBindings : public QObject
 {
@@ -87,6 +184,8 @@ private slots:
     void routingShowsOnlyWhatTheComboHas_data();
     void routingShowsOnlyWhatTheComboHas();
     void levelComboRenamedWithoutWrite();
+    void hiddenControlsBothWays_data();
+    void hiddenControlsBothWays();
 };
 
 void TestBindings::recordsReadAtConnectShowWithoutWrites()
@@ -352,6 +451,203 @@ void TestBindings::levelComboRenamedWithoutWrite()
     level->setCurrentIndex(1 - shown);
     QVERIFY(rig.settle());
     QCOMPARE(rig.wire(from), (QStringList{QStringLiteral("W0.25:%1").arg(1 - shown, 2, 16, QLatin1Char('0'))}));
+}
+
+void TestBindings::hiddenControlsBothWays_data()
+{
+    // How the values reach the model: "model" (no record carries them; one
+    // control at a time), "system record" (read at the connect), "scene file"
+    // (loaded offline); all of a row at once for the latter two.
+    QTest::addColumn<QString>("arrives");
+    QTest::addColumn<Bounds>("bounds");
+    QTest::addColumn<QVariantList>("arriving"); // one value per control, news to it
+    QTest::addColumn<QVariantList>("edited");   // then one made on each control
+    QTest::addColumn<QStringList>("frames");    // the writes that follow, in order
+
+    const auto channel = [](int k, int offset) { return quint16(kvChannelAttributeId(k, offset)); };
+
+    // The system settings that no record carries.
+    QTest::newRow("sound mode") << "model" << Bounds{button(AttributeID_KV260_SoundMode, "title_ck_mode")}
+                                << QVariantList{true} << QVariantList{false} << QStringList{"W0.37:00"};
+    QTest::newRow("mixing source") << "model" << Bounds{combo(AttributeID_KV260_MixingSource, "title_combo_mode")}
+                                   << QVariantList{3} << QVariantList{1} << QStringList{"W0.39:01"};
+    QTest::newRow("preferred sources")
+        << "model"
+        << Bounds{button(AttributeID_KV260_SourceHighLevel, "title_rbtn_hl"),
+                  button(AttributeID_KV260_SourceBluetooth, "title_rbtn_bt"),
+                  button(AttributeID_KV260_SourceUSB, "title_rbtn_usb")}
+        << QVariantList{true, false, true} << QVariantList{false, true, false}
+        << QStringList{"W0.25:00", "W0.27:01", "W0.26:00"};
+    QTest::newRow("joint adjustment")
+        << "model"
+        << Bounds{combo(AttributeID_KV260_JointAdjustFront, "main_combo_jaOverall1"),
+                  combo(AttributeID_KV260_JointAdjustRear, "main_combo_jaOverall2"),
+                  combo(AttributeID_KV260_JointAdjustCenterSub, "main_combo_jaOverall3"),
+                  combo(AttributeID_KV260_JointAdjustAll, "main_combo_jaOverall4")}
+        << QVariantList{1, 2, 1, 3} << QVariantList{2, 1, 2, 4}
+        << QStringList{"W0.29:02", "W0.30:01", "W0.31:02", "W0.32:04"};
+    // The limiter comes with the system record; its two levels travel as tenths.
+    QTest::newRow("limiting level") << "system record"
+                                    << Bounds{edit(AttributeID_KV260_LimitingLevel, "title_edit_LimitingLevel")}
+                                    << QVariantList{-12.3f} << QVariantList{-7.5f} << QStringList{"W0.34:b5ff"};
+    QTest::newRow("response time") << "system record"
+                                   << Bounds{edit(AttributeID_KV260_ResponseTime, "title_edit_ResponseTime")}
+                                   << QVariantList{45.6f} << QVariantList{12.5f} << QStringList{"W0.35:7d00"};
+    QTest::newRow("release time") << "system record"
+                                  << Bounds{combo(AttributeID_KV260_ReleaseTime, "title_combo_ReleaseTime")}
+                                  << QVariantList{3} << QVariantList{1} << QStringList{"W0.36:01"};
+
+    // The strips and delay items of CH7 and CH8: in the model alone, no command.
+    Bounds gains, mutes, phases, delays;
+    for (int k = 7; k <= 8; ++k) {
+        gains << edit(channel(k, AttributeID_KV260_ChannelGain), [k](Rig &r) { return stripOf(r, k)->getGainEdit(); });
+        mutes << button(channel(k, AttributeID_KV260_ChannelMute),
+                        [k](Rig &r) { return stripOf(r, k)->getMuteCheckBox(); });
+        phases << button(channel(k, AttributeID_KV260_ChannelPhase),
+                         [k](Rig &r) { return stripOf(r, k)->getPhaseCheckBox(); });
+    }
+    delays << edit(channel(7, AttributeID_KV260_ChannelDelay),
+                   [](Rig &r) { return r.find<MZCombinationWidgetSC>("main_widget_chcontrol")->getEditCenter2(); })
+           << edit(channel(8, AttributeID_KV260_ChannelDelay),
+                   [](Rig &r) { return r.find<MZCombinationWidgetSC>("main_widget_chcontrol")->getEditSub2(); });
+    QTest::newRow("CH7 and CH8 gain") << "model" << gains << QVariantList{-7.5f, -12.5f}
+                                      << QVariantList{-3.0f, -4.5f} << QStringList();
+    QTest::newRow("CH7 and CH8 mute") << "model" << mutes << QVariantList{true, true} << QVariantList{false, false}
+                                      << QStringList();
+    // (A strip's phase box starts checked.)
+    QTest::newRow("CH7 and CH8 phase") << "model" << phases << QVariantList{false, false}
+                                       << QVariantList{true, true} << QStringList();
+    QTest::newRow("CH7 and CH8 delay") << "model" << delays << QVariantList{2.3f, 4.6f}
+                                       << QVariantList{1.15f, 3.45f} << QStringList();
+
+    // The dynamic EQ of channels 1 to 6, bands 1 to 3, comes with scene
+    // files. The next band and the next channel hold other values, so a
+    // binding one holder off shows.
+    Bounds modes, levels, points;
+    QVariantList modesIn, modesOut, levelsIn, levelsOut, pointsIn, pointsOut;
+    QStringList modeFrames, levelFrames, pointFrames;
+    for (int k = 1; k <= 6; ++k) {
+        for (int d = 1; d <= 3; ++d) {
+            const int i = 3 * (k - 1) + d - 1;
+            const int mode = AttributeID_KV260_ChannelDEQMode + 3 * (d - 1);
+            const int level = AttributeID_KV260_ChannelDEQLevel + 3 * (d - 1);
+            const int point = AttributeID_KV260_ChannelDEQPoint + 3 * (d - 1);
+            modes << holder(channel(k, mode), [i](Rig &r) {
+                return static_cast<MZButtonGroup *>(r.find<QAbstractButton>("ais_rbtn_off")->group())->state(i);
+            });
+            levels << holder(channel(k, level), [i](Rig &r) { return r.find<MZLineEdit>("ais_edit_ais")->state(i); });
+            points << holder(channel(k, point), [k, d](Rig &r) {
+                return r.find<EQPanel>("eqParams_eqpannel_pannel")->point(kDeqSeries, d - 1)->state(k - 1);
+            });
+            modesIn << 1 + i % 2;
+            modesOut << (2 + i % 2) % 3;
+            levelsIn << -40.0f + 2.25f * i;
+            levelsOut << -20.0f - 0.5f * i;
+            pointsIn << QVariant::fromValue(
+                EQPointValue::make(quint8(i % 3), 100.0f + 37 * i, -6.0f + 0.5f * i, 1.0f + 0.25f * i));
+            pointsOut << QVariant::fromValue(
+                EQPointValue::make(quint8((i + 1) % 3), 2000.0f + 11 * i, 3.0f - 0.25f * i, 2.5f + 0.1f * i));
+            modeFrames << channelFrame(k, mode, modesOut.last());
+            levelFrames << channelFrame(k, level, levelsOut.last());
+            pointFrames << channelFrame(k, point, pointsOut.last());
+        }
+    }
+    QTest::newRow("dynamic-EQ modes") << "scene file" << modes << modesIn << modesOut << modeFrames;
+    QTest::newRow("dynamic-EQ levels") << "scene file" << levels << levelsIn << levelsOut << levelFrames;
+    QTest::newRow("dynamic-EQ points") << "scene file" << points << pointsIn << pointsOut << pointFrames;
+}
+
+// Both binding tables for the controls the user never sees, one table row at
+// a time: values that reach the model the way they really come show on their
+// own controls and no other, and a change on each control is one request
+// for its own attribute (for CH7 and CH8, a change of the model alone).
+void TestBindings::hiddenControlsBothWays()
+{
+    QFETCH(QString, arrives);
+    QFETCH(Bounds, bounds);
+    QFETCH(QVariantList, arriving);
+    QFETCH(QVariantList, edited);
+    QFETCH(QStringList, frames);
+    QCOMPARE(arriving.size(), bounds.size());
+    QCOMPARE(edited.size(), bounds.size());
+
+    Rig rig;
+    const auto shownAll = [&] {
+        QVariantList out;
+        for (const Bound &b : bounds)
+            out << b.shown(rig);
+        return out;
+    };
+    const auto mismatch = [&](const QVariantList &want) {
+        const QVariantList shown = shownAll();
+        for (int i = 0; i < bounds.size(); ++i)
+            if (!sameValue(shown[i], want[i]))
+                return QStringLiteral("the control of attribute %1 shows %2, not %3")
+                    .arg(bounds[i].id)
+                    .arg(textOf(shown[i]), textOf(want[i]));
+        return QString();
+    };
+    for (int i = 0; i < bounds.size(); ++i)
+        QVERIFY2(!sameValue(bounds[i].shown(rig), arriving[i]), qPrintable(QStringLiteral("no news to %1").arg(i)));
+
+    // Model to control.
+    if (arrives == QLatin1String("scene file")) {
+        QByteArray scene = rig.amp.scene();
+        for (int i = 0; i < bounds.size(); ++i) {
+            const int k = (bounds[i].id + 5) / 48;
+            const int deq = bounds[i].id - (48 * k - 5) - AttributeID_KV260_ChannelDEQMode;
+            static const int fieldAt[3] = {0, 1, 5}; // mode, level, point within a band's 19 bytes
+            const int at = 5 + 515 * (k - 1) + 458 + 19 * (deq / 3) + fieldAt[deq % 3];
+            const QByteArray bytes = bytesOf(arriving[i]);
+            scene.replace(at, bytes.size(), bytes);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("deq.sce"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(scene) == scene.size());
+        file.close();
+        QVERIFY(rig.device()->loadSceneFile(path));
+        QVERIFY(rig.connect());
+    } else if (arrives == QLatin1String("system record")) {
+        QByteArray record = rig.amp.systemRecord();
+        for (int i = 0; i < bounds.size(); ++i) {
+            const qint16 tenths = qint16(qRound(arriving[i].toFloat() * 10));
+            const QByteArray asTenths(reinterpret_cast<const char *>(&tenths), 2);
+            if (bounds[i].id == AttributeID_KV260_LimitingLevel)
+                record.replace(81, 2, asTenths);
+            else if (bounds[i].id == AttributeID_KV260_ResponseTime)
+                record.replace(79, 2, asTenths);
+            else if (bounds[i].id == AttributeID_KV260_ReleaseTime)
+                record[78] = char(arriving[i].toInt());
+        }
+        rig.amp.setSystemRecord(record);
+        QVERIFY(rig.connect());
+    } else {
+        // One at a time: that control changes, the others stay.
+        QVariantList want = shownAll();
+        for (int i = 0; i < bounds.size(); ++i) {
+            rig.device()->findAttribute(bounds[i].id)->mSetValue(arriving[i]);
+            want[i] = arriving[i];
+            const QString wrong = mismatch(want);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
+        QVERIFY(rig.connect());
+    }
+    const QString wrong = mismatch(arriving);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+    // Control to model.
+    const int from = rig.frames();
+    for (int i = 0; i < bounds.size(); ++i)
+        bounds[i].edit(rig, edited[i]);
+    QVERIFY(rig.settle());
+    // (A joint adjustment makes the device read the channels again.)
+    QCOMPARE(rig.wire(from).filter(QRegularExpression("^W")), frames);
+    for (int i = 0; i < bounds.size(); ++i)
+        QVERIFY2(sameValue(rig.value(bounds[i].id), edited[i]),
+                 qPrintable(QStringLiteral("attribute %1 holds %2 after its control was set to %3")
+                                .arg(bounds[i].id)
+                                .arg(textOf(rig.value(bounds[i].id)), textOf(edited[i]))));
 }
 
 QTEST_MAIN(TestBindings)

@@ -13,8 +13,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QtTest>
 
 // The arrow keys in the whole window: which edit gets the focus, and whether
@@ -98,7 +96,7 @@ private slots:
     void unitSwitchRefillsTheDelayWalk_data();
     void unitSwitchRefillsTheDelayWalk();
     void keysInADialogPassUntouched();
-    void scrollAreaFollowsTheFocus();
+    void walkStaysInView();
     void tabOrder_data();
     void tabOrder();
     void versionKey_data();
@@ -230,20 +228,30 @@ void TestKeyboardFocus::keysInADialogPassUntouched()
     QCOMPARE(edit->cursorPosition(), 1);
 }
 
-void TestKeyboardFocus::scrollAreaFollowsTheFocus()
+// Every edit the arrow keys reach is wholly in the window's view, so the user
+// sees where the focus is. (The band editors are laid out in full; the EQ
+// scroll area beside them holds nothing, so nothing needs scrolling there.)
+void TestKeyboardFocus::walkStaysInView()
 {
-    // The band editors lie outside the EQ scroll area, which holds nothing:
-    // following the focus must leave its bars where they are.
     Rig rig;
-    rig.window->show();
-    rig.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-    auto *area = rig.find<QScrollArea>("eqs_scrollArea_eqs");
-    resolve(rig, "q30")->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QVERIFY(resolve(rig, "q31")->hasFocus());
-    QCOMPARE(area->horizontalScrollBar()->value(), 0);
-    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    QVERIFY(focusIn(rig, QStringLiteral("q1")));
+    const QRect view = rig.window->rect();
+    QSet<QWidget *> reached;
+    QWidget *w = QApplication::focusWidget();
+    while (w && !reached.contains(w) && reached.size() < 300) {
+        reached.insert(w);
+        const QString name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ')
+            + w->parentWidget()->objectName() + QLatin1Char('/') + w->objectName();
+        QVERIFY2(w->isVisible(), qPrintable(name));
+        QVERIFY2(view.contains(QRect(w->mapTo(rig.window.get(), QPoint(0, 0)), w->size())), qPrintable(name));
+        QVERIFY2(w->visibleRegion() == QRegion(w->rect()), qPrintable(name + QStringLiteral(": partly hidden")));
+        QTest::keyClick(w, Qt::Key_Right);
+        w = QApplication::focusWidget();
+    }
+    // Round the whole ring and back to the start: the 93 band edits, the two
+    // crossover panels, the volume, six strips and six delay edits.
+    QCOMPARE(w, resolve(rig, QStringLiteral("q1")));
+    QCOMPARE(reached.size(), 93 + 4 + 1 + 6 + 6);
 }
 
 void TestKeyboardFocus::tabOrder_data()

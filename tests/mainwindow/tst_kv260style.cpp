@@ -1,8 +1,10 @@
 // The main window's look: the scaled fragments that follow the base sheet,
 // that Qt really applies them, that a resize keeping the height leaves the
-// sheet alone, the edits' borders, a sheet Qt reads without complaint, and
-// the font families on Linux.
+// sheet alone, the edits' borders, a sheet Qt reads without complaint, the
+// font families on Linux with their Chinese glyphs, and a few pictures and
+// colours of the look on screen.
 
+#include "../widgets/pixelhelpers.h"
 #include "../widgets/widgettesthelpers.h"
 #include "kv260form.h"
 #include "kvresources.h"
@@ -10,7 +12,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -117,6 +122,12 @@ private slots:
 
     void fontFamilies_data();
     void fontFamilies();
+
+    void titleButtonImages_data();
+    void titleButtonImages();
+    void curveSwitchColours_data();
+    void curveSwitchColours();
+    void textAndComboColours();
 };
 
 void TestKV260Style::initTestCase()
@@ -307,27 +318,159 @@ void TestKV260Style::fontFamilies_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("resolved");
+    QTest::addColumn<bool>("ownChinese"); // the resolved family draws the Chinese texts itself
 
     const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
-    QTest::newRow("SimHei") << QStringLiteral("SimHei") << cjk;
-    QTest::newRow("黑体") << QStringLiteral("黑体") << cjk;
-    QTest::newRow("微软雅黑") << QStringLiteral("微软雅黑") << cjk;
-    QTest::newRow("SimSun") << QStringLiteral("SimSun") << cjk;
-    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("DejaVu Sans");
-    QTest::newRow("arial, as the sheet writes it") << QStringLiteral("arial") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("SimHei") << QStringLiteral("SimHei") << cjk << true;
+    QTest::newRow("黑体") << QStringLiteral("黑体") << cjk << true;
+    QTest::newRow("微软雅黑") << QStringLiteral("微软雅黑") << cjk << true;
+    QTest::newRow("SimSun") << QStringLiteral("SimSun") << cjk << true;
+    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("DejaVu Sans") << false;
+    QTest::newRow("arial, as the sheet writes it") << QStringLiteral("arial") << QStringLiteral("DejaVu Sans")
+                                                   << false;
 }
+
+namespace {
+// A text drawn black on white in a square, as a label would draw it.
+QImage drawn(const QFont &font, const QString &text)
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+int inked(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
+}
+} // namespace
 
 void TestKV260Style::fontFamilies()
 {
     QFETCH(QString, family);
     QFETCH(QString, resolved);
+    QFETCH(bool, ownChinese);
     QFont font(family);
-    font.setPixelSize(14);
+    font.setPixelSize(28);
     QCOMPARE(QFontInfo(font).family(), resolved);
-    // The Chinese texts find their glyphs, in whichever family they are set.
-    const QFontMetrics metrics(font);
-    QVERIFY(metrics.horizontalAdvance(QStringLiteral("黑")) > 0);
-    QVERIFY(QFontInfo(font).exactMatch() || !QFont::substitutes(family).isEmpty());
+
+    // The Chinese texts are really drawn: two characters come out as two
+    // different shapes, not as the one box of a missing glyph (which a code
+    // point no font has shows). A family that should carry them draws them
+    // itself, with no other font filling in.
+    if (ownChinese)
+        font.setStyleStrategy(QFont::NoFontMerging);
+    const QImage hei = drawn(font, QStringLiteral("黑"));
+    const QImage ti = drawn(font, QStringLiteral("体"));
+    const QImage missing = drawn(font, QString::fromUcs4(U"\U0010FFFD"));
+    QVERIFY2(inked(hei) > 40, "黑 left (almost) no ink");
+    QVERIFY(hei != ti);
+    QVERIFY(hei != missing);
+    QVERIFY(ti != missing);
+}
+
+// The look as the user sees it, with the pictures and colours the look is
+// made of written out here: each title button shows its own picture, and
+// the pressed one while held.
+void TestKV260Style::titleButtonImages_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("pressed");
+
+    QTest::newRow("minimise") << "title_btn_min" << "top_small_but.png" << "top_small_but_click.png";
+    QTest::newRow("maximise") << "title_btn_max" << "top_big_but.png" << "top_big_but_click.png";
+    QTest::newRow("close") << "title_btn_close" << "top_close_but.png" << "top_close_but_click.png";
+    QTest::newRow("options") << "title_btn_option" << "Set_but.png" << "Set_but_click.png";
+}
+
+void TestKV260Style::titleButtonImages()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, normal);
+    QFETCH(QString, pressed);
+    const QString images = QStringLiteral(":/Res_KV510/Images/");
+
+    KV260Form window;
+    showAt(window, {1200, 700});
+    auto *b = named<QPushButton>(&window, qPrintable(button));
+    const QRect place(b->mapTo(&window, QPoint(0, 0)), b->size());
+    b->hide();
+    const QImage background = window.grab(place).toImage();
+    b->show();
+    const QImage up = window.grab(place).toImage();
+    b->setDown(true); // held, as under the mouse, without a click
+    const QImage down = window.grab(place).toImage();
+    b->setDown(false);
+
+    const QImage normalImage = pictureOver(background, images + normal, true);
+    const QImage pressedImage = pictureOver(background, images + pressed, true);
+    const double upToNormal = imageDistance(up, normalImage), upToPressed = imageDistance(up, pressedImage);
+    const double downToNormal = imageDistance(down, normalImage), downToPressed = imageDistance(down, pressedImage);
+    const QByteArray report = QStringLiteral("up: %1 from normal, %2 from pressed; down: %3, %4")
+                                  .arg(upToNormal).arg(upToPressed).arg(downToNormal).arg(downToPressed)
+                                  .toLatin1();
+    // (The options button has its text and menu arrow on top.)
+    QVERIFY2(upToNormal < 16 && upToNormal < upToPressed / 2, report.constData());
+    QVERIFY2(downToPressed < 16 && downToPressed < downToNormal / 2, report.constData());
+}
+
+// A curve switch that is on takes its channel's curve colour.
+void TestKV260Style::curveSwitchColours_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QColor>("on");
+
+    const char *const colours[] = {"#D8B56A", "#56A510", "#10A595", "#2E64E0", "#A32EE0", "#D22874"};
+    for (int k = 1; k <= 6; ++k)
+        QTest::addRow("CH%d", k) << k << QColor(QLatin1String(colours[k - 1]));
+}
+
+void TestKV260Style::curveSwitchColours()
+{
+    QFETCH(int, channel);
+    QFETCH(QColor, on);
+
+    KV260Form window;
+    showAt(window, {1200, 700});
+    auto *box = named<QCheckBox>(&window, qPrintable(QStringLiteral("pp_ck_curveCH%1").arg(channel)));
+    box->setChecked(false);
+    QCOMPARE(commonestColour(box->grab().toImage()).name(), QColor(0x3d, 0x3d, 0x3d).name());
+    box->setChecked(true);
+    const QImage checked = box->grab().toImage();
+    QCOMPARE(commonestColour(checked).name(), on.name());
+    // Its caption is white.
+    QCOMPARE(inkOn(checked, on).name(), QColor(Qt::white).name());
+}
+
+// Texts are white in SimHei unless a class says otherwise; the form's combos
+// are dark grey with a black frame.
+void TestKV260Style::textAndComboColours()
+{
+    KV260Form window;
+    showAt(window, {1200, 700});
+
+    const auto ink = [&](const char *name) {
+        const QImage image = named(&window, name)->grab().toImage();
+        return inkOn(image, commonestColour(image));
+    };
+    const QColor plain = ink("label_11"), small = ink("title_label_Lowss");
+    QVERIFY2(nearColour(plain, Qt::white, 6), qPrintable(plain.name()));
+    QVERIFY2(nearColour(small, QColor(177, 177, 177), 6), qPrintable(small.name()));
+
+    auto *combo = named<QComboBox>(&window, "title_combo_ss");
+    const QImage image = combo->grab().toImage();
+    QCOMPARE(commonestColour(image).name(), QColor(51, 51, 51).name());
+    QCOMPARE(QColor(image.pixel(0, image.height() / 2)).name(), QColor(0, 0, 0).name());
+    QCOMPARE(QColor(image.pixel(image.width() / 3, 0)).name(), QColor(0, 0, 0).name());
 }
 
 QTEST_MAIN(TestKV260Style)

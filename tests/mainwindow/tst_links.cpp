@@ -15,6 +15,7 @@
 #include "mzlineedit.h"
 #include "mzradiobutton.h"
 #include "freelinkdialog.h"
+#include "mzfreelinkwidget.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,9 +24,11 @@
 
 // Linked channels in the whole window against the simulated amplifier: the
 // followers mirror the leader on screen, the amplifier hears only the leader
-// (and the follower's own mute, phase and delay), and a scene decoded while
-// linked keeps every channel's own values.
+// (and the follower's own mute, phase and delay), also when the leader is
+// the higher channel, a scene decoded while linked keeps every channel's own
+// values, and the strips and delay items flag the linked channels.
 
+using windowrig::hexOf;
 using windowrig::Rig;
 
 namespace {
@@ -54,6 +57,47 @@ void setBand4OfChannel(Rig &rig, int channel, float gain)
     rig.find<MZCombinationWidgetEQParams>("eq4")->getGainEdit()->mSetValue(gain);
 }
 
+// CH5 leads CH1: the leader's mask holds a lower channel; the follower keeps
+// only its own bit.
+const FreeLinkBit8Channel kFiveLeadsOne = {{0x01, 0x02, 0x04, 0x08, 0x11, 0x20, 0x40, 0x80}};
+
+// The amplifier reports these links in its system record.
+void reportLinks(Rig &rig, const FreeLinkBit8Channel &masks)
+{
+    QByteArray record = rig.amp.systemRecord();
+    record.replace(68, 8, QByteArray(reinterpret_cast<const char *>(masks.relations), 8));
+    rig.amp.setSystemRecord(record);
+}
+
+bool anyVisible(QWidget *owner, const QString &styleClass)
+{
+    for (QLabel *label : owner->findChildren<QLabel *>())
+        if (label->property("class").toStringList().contains(styleClass) && label->isVisibleTo(owner))
+            return true;
+    return false;
+}
+
+// The channels whose strip shows a link flag.
+QList<int> flaggedStrips(Rig &rig)
+{
+    QList<int> out;
+    for (int k = 1; k <= 8; ++k)
+        if (anyVisible(strip(rig, k), QStringLiteral("chChannelLabelFlag")))
+            out << k;
+    return out;
+}
+
+// The channels whose item of the delay panel shows a link flag.
+QList<int> flaggedDelayItems(Rig &rig)
+{
+    QList<int> out;
+    auto *panel = rig.find<MZCombinationWidgetSC>("main_widget_chcontrol");
+    for (int k = 1; k <= 8; ++k)
+        if (anyVisible(panel->getItem(k - 1), QStringLiteral("scItemChannelLabel")))
+            out << k;
+    return out;
+}
+
 } // namespace
 
 class TestLinks : public QObject
@@ -72,6 +116,13 @@ private slots:
     void jointAdjustFlagsItsSpeakers();
     void sceneDecodedWhileLinkedKeepsEachChannel();
     void badRelationsAreSkipped();
+    void leaderAboveItsFollowerOffline();
+    void leaderAboveItsFollowerOnline();
+    void freeLinkFlags_data();
+    void freeLinkFlags();
+    void jointAdjustFlags_data();
+    void jointAdjustFlags();
+    void jointAdjustFlagsOfTwoLinks();
 };
 
 void TestLinks::followerMirrorsLeaderButSendsOnlyItsOwn()
@@ -258,6 +309,144 @@ void TestLinks::badRelationsAreSkipped()
     QVERIFY(QMetaObject::invokeMethod(rig.window.get(), "mDealFreeLinkChanged",
                                       Q_ARG(FreeJointRelations *, nullptr)));
     QCOMPARE(rig.value(AttributeID_KV260_FreeLink).value<FreeLinkBit8Channel>(), expected);
+}
+
+// Linking offline copies the leader to its followers, also when the leader
+// is the higher channel: with CH5 current, checking CH1 on the free-link row
+// gives CH1 the values of CH5, never the reverse.
+void TestLinks::leaderAboveItsFollowerOffline()
+{
+    Rig rig;
+    setBand4OfChannel(rig, 1, -7.0f);
+    setBand4OfChannel(rig, 5, 4.0f);
+    strip(rig, 1)->getGainEdit()->mSetValue(-9.0f);
+    strip(rig, 5)->getGainEdit()->mSetValue(-2.0f);
+
+    strip(rig, 5)->getChannelButton()->click();
+    auto *row = rig.find<MZFreeLinkWidget>("main_widget_freellink");
+    row->box(0)->click();
+    QCOMPARE(rig.value(AttributeID_KV260_FreeLink).value<FreeLinkBit8Channel>(), kFiveLeadsOne);
+
+    QCOMPARE(band4(rig, 1), 4.0f);
+    QCOMPARE(strip(rig, 1)->getGainEdit()->value(), -2.0f);
+    QCOMPARE(band4(rig, 5), 4.0f);
+    QCOMPARE(strip(rig, 5)->getGainEdit()->value(), -2.0f);
+    // And from now on a change of either reaches the other.
+    rig.find<MZCombinationWidgetEQParams>("eq4")->getGainEdit()->mSetValue(1.5f);
+    QCOMPARE(band4(rig, 1), 1.5f);
+    QCOMPARE(rig.frames(), 0);
+}
+
+// The amplifier reports CH5 leading CH1: CH1's own settings still go, the
+// shared ones only from CH5, and CH1 follows CH5 on screen.
+void TestLinks::leaderAboveItsFollowerOnline()
+{
+    Rig rig;
+    reportLinks(rig, kFiveLeadsOne);
+    QVERIFY(rig.connect());
+    QCOMPARE(rig.value(AttributeID_KV260_FreeLink).value<FreeLinkBit8Channel>(), kFiveLeadsOne);
+
+    strip(rig, 5)->getChannelButton()->click();
+    int from = rig.frames();
+    rig.find<MZCombinationWidgetEQParams>("eq4")->getGainEdit()->mSetValue(5.0f);
+    strip(rig, 5)->getGainEdit()->mSetValue(-4.0f);
+    QVERIFY(rig.settle());
+    QCOMPARE(band4(rig, 1), 5.0f);
+    QCOMPARE(strip(rig, 1)->getGainEdit()->value(), -4.0f);
+    QCOMPARE(rig.wire(from), (QStringList{"W5.11:" + hexOf(rig.amp.channelRecord(5).mid(24 + 14 * 3, 14)),
+                                           "W5.3:" + hexOf(floatBytes(-4.0f))}));
+
+    // The follower's own settings go; its share does not.
+    strip(rig, 1)->getChannelButton()->click();
+    from = rig.frames();
+    strip(rig, 1)->getMuteCheckBox()->click();
+    strip(rig, 1)->getGainEdit()->mSetValue(-6.0f);
+    QVERIFY(rig.settle());
+    const QStringList sent = rig.wire(from);
+    QVERIFY2(sent.contains(QStringLiteral("W1.1:01")), qPrintable(sent.join(' ')));
+    QVERIFY2(sent.filter(QRegularExpression("^W1\\.3:")).isEmpty(), qPrintable(sent.join(' ')));
+}
+
+// The strips flag the other members of the current channel's group.
+void TestLinks::freeLinkFlags_data()
+{
+    QTest::addColumn<FreeLinkBit8Channel>("masks");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("flagged");
+
+    const FreeLinkBit8Channel unlinked;
+    const FreeLinkBit8Channel oneLeadsTwoAndThree = {{0x07, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}};
+    QTest::newRow("unlinked") << unlinked << 1 << QList<int>{};
+    QTest::newRow("CH5 leads CH1, CH1 current") << kFiveLeadsOne << 1 << QList<int>{5};
+    QTest::newRow("CH5 leads CH1, CH5 current") << kFiveLeadsOne << 5 << QList<int>{1};
+    QTest::newRow("CH5 leads CH1, CH3 current") << kFiveLeadsOne << 3 << QList<int>{};
+    QTest::newRow("pairs, CH2 current") << kLeftRight << 2 << QList<int>{1};
+    QTest::newRow("pairs, CH3 current") << kLeftRight << 3 << QList<int>{4};
+    QTest::newRow("CH1 leads CH2 and CH3, CH3 current") << oneLeadsTwoAndThree << 3 << QList<int>{1, 2};
+    QTest::newRow("CH1 leads CH2 and CH3, CH1 current") << oneLeadsTwoAndThree << 1 << QList<int>{2, 3};
+}
+
+void TestLinks::freeLinkFlags()
+{
+    QFETCH(FreeLinkBit8Channel, masks);
+    QFETCH(int, current);
+    QFETCH(QList<int>, flagged);
+
+    Rig rig;
+    reportLinks(rig, masks);
+    QVERIFY(rig.connect());
+    strip(rig, current)->getChannelButton()->click();
+    QCOMPARE(flaggedStrips(rig), flagged);
+    // A free link flags no item of the delay panel.
+    QCOMPARE(flaggedDelayItems(rig), QList<int>{});
+}
+
+// A joint adjustment flags its channels' strips and delay items while on.
+void TestLinks::jointAdjustFlags_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<int>>("flagged");
+
+    QTest::newRow("front, front left") << "main_combo_jaOverall1" << 1 << QList<int>{1, 2};
+    QTest::newRow("front, front right") << "main_combo_jaOverall1" << 2 << QList<int>{1, 2};
+    QTest::newRow("rear, rear right") << "main_combo_jaOverall2" << 2 << QList<int>{3, 4};
+    QTest::newRow("centre and sub, sub") << "main_combo_jaOverall3" << 2 << QList<int>{5, 6};
+    QTest::newRow("all four, rear left") << "main_combo_jaOverall4" << 3 << QList<int>{1, 2, 3, 4};
+}
+
+void TestLinks::jointAdjustFlags()
+{
+    QFETCH(QString, combo);
+    QFETCH(int, index);
+    QFETCH(QList<int>, flagged);
+
+    Rig rig;
+    auto *box = rig.find<QComboBox>(qPrintable(combo));
+    box->setCurrentIndex(index);
+    QCOMPARE(flaggedDelayItems(rig), flagged);
+    // Known fault: making the reference current refreshes the channel page,
+    // whose free-link flags (the strips' first flags) hide the pair's.
+    const bool pair = combo != QLatin1String("main_combo_jaOverall4");
+    if (pair && !strip(rig, 1)->getChannelButton()->isChecked())
+        QEXPECT_FAIL("", "the channel refresh hides a pair's flags on the strips", Continue);
+    QCOMPARE(flaggedStrips(rig), flagged);
+    box->setCurrentIndex(0);
+    QCOMPARE(flaggedStrips(rig), QList<int>{});
+    QCOMPARE(flaggedDelayItems(rig), QList<int>{});
+}
+
+// The pair and the four have flags of their own: ending the four leaves the
+// pair's flags.
+void TestLinks::jointAdjustFlagsOfTwoLinks()
+{
+    Rig rig;
+    rig.find<QComboBox>("main_combo_jaOverall1")->setCurrentIndex(1);
+    rig.find<QComboBox>("main_combo_jaOverall4")->setCurrentIndex(1);
+    QCOMPARE(flaggedStrips(rig), (QList<int>{1, 2, 3, 4}));
+    rig.find<QComboBox>("main_combo_jaOverall4")->setCurrentIndex(0);
+    QCOMPARE(flaggedStrips(rig), (QList<int>{1, 2}));
+    QCOMPARE(flaggedDelayItems(rig), (QList<int>{1, 2}));
 }
 
 QTEST_MAIN(TestLinks)

@@ -1,6 +1,7 @@
 // The single-instance guard, with real copies of the program.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QSystemSemaphore>
@@ -9,6 +10,39 @@
 
 #include <memory>
 #include <vector>
+
+#include <sched.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeProcFile(const char *path, const QByteArray &text)
+{
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// Gives this test, and the copies of the program it starts, System V IPC of
+// their own. The guard's semaphore and segment are found by keys that Qt
+// derives from files in the temporary folder (ftok: from the file's inode,
+// cut to 16 bits), so a key of a copy of the program running elsewhere on
+// the machine can be the same as ours even with folders of our own; in a
+// namespace of our own no other copy can hold them. Root makes one directly,
+// anybody else inside a user namespace of their own (mapped to themselves).
+// Where neither is allowed the test runs on the machine's keys as before.
+bool ownIpcNamespace()
+{
+    if (unshare(CLONE_NEWIPC) == 0)
+        return true;
+    const QByteArray uid = QByteArray::number(uint(geteuid()));
+    const QByteArray gid = QByteArray::number(uint(getegid()));
+    if (unshare(CLONE_NEWUSER | CLONE_NEWIPC) != 0)
+        return false;
+    return writeProcFile("/proc/self/setgroups", "deny") && writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
+        && writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1");
+}
+
+} // namespace
 
 class TestSingleInstance : public QObject
 {
@@ -26,14 +60,20 @@ private:
     bool waitUntilRunning(QProcess &p);
     static bool segmentHeld();
 
-    // Each test gets its own temporary folder: the guard's keys live there,
-    // so a copy of the program running on this machine is left alone.
+    // Each test gets its own temporary folder, where the guard's key files
+    // live, in the IPC namespace of its own that main() made.
     std::unique_ptr<QTemporaryDir> m_tmp;
+    const QByteArray m_machineTmp = qgetenv("TMPDIR"); // as the test found it
     std::vector<std::unique_ptr<QProcess>> m_procs;
 };
 
 void TestSingleInstance::init()
 {
+    // In the machine's temporary folder, not in the last test's (gone by now).
+    if (m_machineTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_machineTmp);
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     qputenv("TMPDIR", m_tmp->path().toLocal8Bit());
@@ -179,5 +219,14 @@ void TestSingleInstance::simultaneousStartsLeaveOne()
     QVERIFY(segmentHeld());
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+int main(int argc, char *argv[])
+{
+    // Before any thread starts: a user namespace is only for a process that has one.
+    if (!ownIpcNamespace())
+        qInfo("no IPC namespace of its own: the test shares the machine's keys");
+    QCoreApplication app(argc, argv);
+    TestSingleInstance test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_singleinstance.moc"

@@ -33,6 +33,12 @@ inline void shortenIntervals()
     i.autoConnectDelay = 600000;
 }
 
+// Bytes as the frame descriptions write them.
+inline QString hexOf(const QByteArray &b)
+{
+    return QString::fromLatin1(b.toHex());
+}
+
 struct Rig
 {
     simamp::SimHidBackend backend;
