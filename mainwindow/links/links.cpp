@@ -143,10 +143,15 @@ void KV260Form::mDealFreeLinkChanged(FreeLinkBit8Channel r)
             break;
         }
     }
+    // A pair adjusted jointly keeps its first flags while its combo is on,
+    // also across the channel switch that its own combo makes.
+    QComboBox *const pairs[3] = {ui->main_combo_jaOverall1, ui->main_combo_jaOverall2, ui->main_combo_jaOverall3};
     const std::array<MZCombinationWidgetCH *, kChannels> strips = channelStrips();
-    for (int k = 0; k < kChannels; ++k)
-        strips[k]->setLinkFlagVisible((r.relations[reference] & (1u << k)) &&
-                                      !strips[k]->getChannelButton()->isChecked());
+    for (int k = 0; k < kChannels; ++k) {
+        const bool inJointPair = k < 6 && pairs[k / 2]->currentIndex() > 0;
+        strips[k]->setLinkFlagVisible(inJointPair || ((r.relations[reference] & (1u << k)) &&
+                                                      !strips[k]->getChannelButton()->isChecked()));
+    }
 }
 
 void KV260Form::mDealFreeLinkChanged(FreeJointRelations *r)

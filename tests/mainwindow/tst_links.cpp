@@ -69,6 +69,15 @@ void reportLinks(Rig &rig, const FreeLinkBit8Channel &masks)
     rig.amp.setSystemRecord(record);
 }
 
+// The current channel: the strip whose channel button is checked.
+int currentChannelOf(Rig &rig)
+{
+    for (int k = 1; k <= 8; ++k)
+        if (strip(rig, k)->getChannelButton()->isChecked())
+            return k;
+    return 1;
+}
+
 bool anyVisible(QWidget *owner, const QString &styleClass)
 {
     for (QLabel *label : owner->findChildren<QLabel *>())
@@ -112,8 +121,6 @@ private slots:
     void linkingOfflineCopiesTheLeader();
     void jointAdjustSelectsTheReference_data();
     void jointAdjustSelectsTheReference();
-    void jointAdjustFlagsItsSpeakers_data();
-    void jointAdjustFlagsItsSpeakers();
     void sceneDecodedWhileLinkedKeepsEachChannel();
     void badRelationsAreSkipped();
     void leaderAboveItsFollowerOffline();
@@ -211,51 +218,6 @@ void TestLinks::jointAdjustSelectsTheReference()
     QVERIFY(strip(rig, current)->getChannelButton()->isChecked());
     rig.find<MZCombinationWidgetEQParams>("eq4")->getGainEdit()->mSetValue(-1.5f);
     QCOMPARE(band4(rig, follower), 3.5f);
-}
-
-void TestLinks::jointAdjustFlagsItsSpeakers_data()
-{
-    QTest::addColumn<QString>("combo");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("flag"); // which of an item's two flags
-    QTest::addColumn<QList<int>>("items"); // the delay panel's items (getItem) flagged
-
-    QTest::newRow("front") << "main_combo_jaOverall1" << 1 << 1 << QList<int>{0, 1};
-    QTest::newRow("rear") << "main_combo_jaOverall2" << 2 << 1 << QList<int>{2, 3};
-    // The SUB is item 7; item 5 is the hidden second centre.
-    QTest::newRow("centre and SUB") << "main_combo_jaOverall3" << 2 << 1 << QList<int>{4, 7};
-    QTest::newRow("all four") << "main_combo_jaOverall4" << 3 << 2 << QList<int>{0, 1, 2, 3};
-}
-
-// The speakers adjusted together are flagged on the delay panel, and only they.
-void TestLinks::jointAdjustFlagsItsSpeakers()
-{
-    QFETCH(QString, combo);
-    QFETCH(int, index);
-    QFETCH(int, flag);
-    QFETCH(QList<int>, items);
-    Rig rig;
-    auto *sc = rig.find<MZCombinationWidgetSC>("main_widget_chcontrol");
-    // Each item's two flags, in the order the item makes them.
-    const auto flagged = [sc](int which) {
-        QList<int> out;
-        for (int i = 0; i < 8; ++i) {
-            QList<QLabel *> flags;
-            for (QLabel *l : sc->getItem(i)->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-                if (l->property("class").toStringList() == QStringList{QStringLiteral("scItemChannelLabel")})
-                    flags << l;
-            if (flags.size() == 2 && !flags.at(which - 1)->isHidden())
-                out << i;
-        }
-        return out;
-    };
-    auto *box = rig.find<QComboBox>(qPrintable(combo));
-    box->setCurrentIndex(index);
-    QCOMPARE(flagged(flag), items);
-    QCOMPARE(flagged(3 - flag), QList<int>());
-    box->setCurrentIndex(0);
-    QCOMPARE(flagged(1), QList<int>());
-    QCOMPARE(flagged(2), QList<int>());
 }
 
 void TestLinks::sceneDecodedWhileLinkedKeepsEachChannel()
@@ -401,39 +363,71 @@ void TestLinks::freeLinkFlags()
     QCOMPARE(flaggedDelayItems(rig), QList<int>{});
 }
 
-// A joint adjustment flags its channels' strips and delay items while on.
+// A joint adjustment flags its channels' strips and the delay panel's items
+// of its speakers while on: a pair with the first flag, the four with the
+// second; its reference channel becomes the current one.
 void TestLinks::jointAdjustFlags_data()
 {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QList<int>>("flagged");
+    QTest::addColumn<int>("flag");        // which of the two flags
+    QTest::addColumn<QList<int>>("strips"); // the channels whose strip is flagged
+    QTest::addColumn<QList<int>>("items");  // the delay panel's items (getItem) flagged
+    QTest::addColumn<int>("current");
 
-    QTest::newRow("front, front left") << "main_combo_jaOverall1" << 1 << QList<int>{1, 2};
-    QTest::newRow("front, front right") << "main_combo_jaOverall1" << 2 << QList<int>{1, 2};
-    QTest::newRow("rear, rear right") << "main_combo_jaOverall2" << 2 << QList<int>{3, 4};
-    QTest::newRow("centre and sub, sub") << "main_combo_jaOverall3" << 2 << QList<int>{5, 6};
-    QTest::newRow("all four, rear left") << "main_combo_jaOverall4" << 3 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("front, front left") << "main_combo_jaOverall1" << 1 << 1 << QList<int>{1, 2} << QList<int>{0, 1} << 1;
+    QTest::newRow("front, front right") << "main_combo_jaOverall1" << 2 << 1 << QList<int>{1, 2} << QList<int>{0, 1} << 2;
+    QTest::newRow("rear, rear right") << "main_combo_jaOverall2" << 2 << 1 << QList<int>{3, 4} << QList<int>{2, 3} << 4;
+    // The SUB is item 7; item 5 is the hidden second centre.
+    QTest::newRow("centre and SUB, SUB") << "main_combo_jaOverall3" << 2 << 1 << QList<int>{5, 6} << QList<int>{4, 7} << 6;
+    QTest::newRow("all four, rear left") << "main_combo_jaOverall4" << 3 << 2 << QList<int>{1, 2, 3, 4}
+                                         << QList<int>{0, 1, 2, 3} << 3;
 }
 
 void TestLinks::jointAdjustFlags()
 {
     QFETCH(QString, combo);
     QFETCH(int, index);
-    QFETCH(QList<int>, flagged);
+    QFETCH(int, flag);
+    QFETCH(QList<int>, strips);
+    QFETCH(QList<int>, items);
+    QFETCH(int, current);
 
     Rig rig;
+    auto *sc = rig.find<MZCombinationWidgetSC>("main_widget_chcontrol");
+    // The owners (1-based strips, 0-based items) whose flag `which` shows.
+    const auto flagged = [&](bool onStrips, int which) {
+        QList<int> out;
+        for (int i = 0; i < 8; ++i) {
+            QWidget *owner = onStrips ? static_cast<QWidget *>(strip(rig, i + 1)) : sc->getItem(i);
+            const QString styleClass = onStrips ? QStringLiteral("chChannelLabelFlag") : QStringLiteral("scItemChannelLabel");
+            QList<QLabel *> flags;
+            for (QLabel *l : owner->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                if (l->property("class").toStringList().contains(styleClass))
+                    flags << l;
+            if (flags.size() == 2 && flags.at(which - 1)->isVisibleTo(owner))
+                out << (onStrips ? i + 1 : i);
+        }
+        return out;
+    };
     auto *box = rig.find<QComboBox>(qPrintable(combo));
     box->setCurrentIndex(index);
-    QCOMPARE(flaggedDelayItems(rig), flagged);
-    // Known fault: making the reference current refreshes the channel page,
-    // whose free-link flags (the strips' first flags) hide the pair's.
-    const bool pair = combo != QLatin1String("main_combo_jaOverall4");
-    if (pair && !strip(rig, 1)->getChannelButton()->isChecked())
-        QEXPECT_FAIL("", "the channel refresh hides a pair's flags on the strips", Continue);
-    QCOMPARE(flaggedStrips(rig), flagged);
+    QCOMPARE(currentChannelOf(rig), current);
+    QCOMPARE(flagged(true, flag), strips);
+    QCOMPARE(flagged(true, 3 - flag), QList<int>());
+    QCOMPARE(flagged(false, flag), items);
+    QCOMPARE(flagged(false, 3 - flag), QList<int>());
+
+    // Another channel made current keeps the flags while the combo is on.
+    strip(rig, current == 1 ? 3 : 1)->getChannelButton()->click();
+    QCOMPARE(flagged(true, flag), strips);
+    QCOMPARE(flagged(false, flag), items);
+
     box->setCurrentIndex(0);
-    QCOMPARE(flaggedStrips(rig), QList<int>{});
-    QCOMPARE(flaggedDelayItems(rig), QList<int>{});
+    for (int which = 1; which <= 2; ++which) {
+        QCOMPARE(flagged(true, which), QList<int>());
+        QCOMPARE(flagged(false, which), QList<int>());
+    }
 }
 
 // The pair and the four have flags of their own: ending the four leaves the

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +35,17 @@ QStringList g_lines;
 void recordLine(QtMsgType, const QMessageLogContext &, const QString &text)
 {
     g_lines << text;
+}
+
+// The order of the device-change handlers shows in the program's debug
+// lines, which are off unless turned on; this turns its own on over any rule.
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+void programDebugOn(QLoggingCategory *category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrncmp(category->categoryName(), "kv260.", 6) == 0)
+        category->setEnabled(QtDebugMsg, true);
 }
 
 } // namespace
@@ -149,10 +161,12 @@ void TestWindowDialogs::firmwareDialogHearsDeviceChangesFirst()
     conntest::Rig rig;
     rig.start();
     g_lines.clear();
+    g_previousFilter = QLoggingCategory::installFilter(programDebugOn);
     const QtMessageHandler previous = qInstallMessageHandler(recordLine);
     rig.plug(1);
     rig.unplug(1);
     qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(g_previousFilter);
 
     const int arrived = g_lines.indexOf(QStringLiteral("in 8888 1234"));
     const int rescanIn = g_lines.indexOf(QStringLiteral("USB IN"));
