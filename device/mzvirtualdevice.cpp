@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSignalBlocker>
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -28,16 +29,16 @@ MZVirtualDevice::MZVirtualDevice(QObject *parent)
 
 MZVirtualDevice::~MZVirtualDevice()
 {
+    m_byId.clear();
     qDeleteAll(m_attributes);
     m_attributes.clear();
 }
 
 MZDeviceAttribute *MZVirtualDevice::findAttribute(quint16 id) const
 {
-    for (MZDeviceAttribute *attribute : m_attributes)
-        if (attribute->id() == id)
-            return attribute;
-    return nullptr;
+    if (id >= m_byId.size() || m_byId[id].empty())
+        return nullptr;
+    return m_byId[id].front();
 }
 
 QVariant MZVirtualDevice::attributeValue(quint16 id) const
@@ -48,9 +49,13 @@ QVariant MZVirtualDevice::attributeValue(quint16 id) const
 
 void MZVirtualDevice::setAttributeValue(quint16 id, const QVariant &value)
 {
-    for (MZDeviceAttribute *attribute : qAsConst(m_attributes))
-        if (attribute->id() == id)
-            attribute->mSetValue(value);
+    if (id >= m_byId.size())
+        return;
+    // By position: a slot run by mSetValue may add attributes, which can move
+    // the index's storage. Those added meanwhile are not set.
+    const std::size_t count = m_byId[id].size();
+    for (std::size_t i = 0; i < count; ++i)
+        m_byId[id][i]->mSetValue(value);
 }
 
 void MZVirtualDevice::setAttributeValue(quint16 id, int value)
@@ -68,6 +73,10 @@ MZDeviceAttribute *MZVirtualDevice::addAttribute(quint16 id)
 void MZVirtualDevice::appendAttribute(MZDeviceAttribute *attribute, bool readable, bool writable)
 {
     m_attributes.append(attribute);
+    const quint16 id = attribute->id();
+    if (id >= m_byId.size())
+        m_byId.resize(std::size_t(id) + 1);
+    m_byId[id].push_back(attribute);
     if (writable)
         connect(attribute, qOverload<MZDeviceAttribute *>(&MZDeviceAttribute::mValueChanged), this,
                 &MZVirtualDevice::mSendCMD);

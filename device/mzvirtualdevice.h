@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class CommunicationRule;
 class MZDeviceAttribute;
 class MZRequest;
@@ -152,6 +154,10 @@ protected:
 
 private:
     QList<MZDeviceAttribute *> m_attributes;
+    // The attributes of each id, in list order, indexed by id. Every value of
+    // a scene or a record is stored by id, and the link blocks look up whole
+    // channels, so a lookup must not walk the list.
+    std::vector<std::vector<MZDeviceAttribute *>> m_byId;
     CommunicationRule *m_communicationRule = nullptr;
     int m_linkState = LinkState_Disconnected;
     bool m_applyingDeviceData = false;

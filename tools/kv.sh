@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and starts the program or runs the tests.
-#   bash tools/kv.sh start      install, build into build/, start build/kv260-tuning
-#   bash tools/kv.sh test       install, build into build/, run the whole test suite, including
+#   bash tools/kv.sh start      install what the program needs, build the program alone into
+#                               build/, start build/kv260-tuning
+#   bash tools/kv.sh test       install what the tests need too, build everything into build/
+#                               (tests and benchmarks), run the whole test suite, including
 #                               the hidraw tests inside a small virtual machine (tools/vmtest.sh)
 #   bash tools/kv.sh sanitize   the same tests built with AddressSanitizer and UBSan (build-asan/)
 #   bash tools/kv.sh fuzz       install clang, then run every fuzz target for 30 s (tools/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools qttools5-dev libudev-dev libbenchmark-dev
+# What the program needs to build and run.
+PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttools5-dev-tools qttools5-dev libudev-dev
           fonts-dejavu-core fonts-wqy-microhei)  # the Chinese texts need a CJK font
+# The benchmarks (bench/), built with the tests.
+BENCH_PACKAGES=(libbenchmark-dev)
 # The tests of the hidraw path boot the Debian kernel under qemu with udevd.
 TEST_PACKAGES=(linux-image-amd64 qemu-system-x86 busybox-static udev
                xvfb x11-utils)  # the real window is started and grabbed on a virtual display
@@ -65,13 +70,17 @@ install_udev_rule() {
     fi
 }
 
-build() { # <dir> [cmake args...]
+configure() { # <dir> [cmake args...]
     local dir=$1
     shift
     # Line tables are enough for readable backtraces and compile much faster
     # than full debug information; configure build/ by hand for a debugger.
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@"
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+build() { # <dir> [cmake args...]: everything, tests and benchmarks included
+    configure "$@"
+    cmake --build "$1" -j "$(nproc)"
 }
 
 run_tests() { # <dir>
@@ -84,11 +93,13 @@ start)
     install_packages
     install_udev_rule
     install_usbhid_quirk
-    build build
+    # The same configuration as the tests', so 'test' later builds only the rest.
+    configure build
+    cmake --build build -j "$(nproc)" --target kv260-tuning
     exec build/kv260-tuning
     ;;
 test)
-    install_packages "${TEST_PACKAGES[@]}"
+    install_packages "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     build build
     run_tests build
     ;;

@@ -7,7 +7,8 @@
 #   bash tools/vmtest.sh [options] [--] PROGRAM [ARGS...]
 #
 # The guest is the host's own Debian kernel (linux-image-amd64) booted by qemu
-# (software emulation: no KVM needed) from a throw-away initramfs of
+# (with KVM where /dev/kvm can be opened, software emulation otherwise) from
+# a throw-away initramfs of
 # busybox-static and the kernel's HID and 9p modules. The host's root file
 # system is mounted read-only over 9p, with fresh tmpfs on /tmp, /run and
 # /dev/shm, and PROGRAM runs in it as root, in the current directory, with a
@@ -22,7 +23,13 @@
 #   --console           show the guest's console (kernel and boot messages) afterwards
 #
 # Environment: KV_VM_KERNEL=/boot/vmlinuz-VERSION picks a kernel other than the
-# newest one with modules installed.
+# newest one with modules installed. KV_VM_ACCEL=tcg runs the guest under
+# software emulation even where KVM is usable; KV_VM_ACCEL=kvm insists on KVM.
+# Unset or auto: KVM when /dev/kvm can be opened for reading and writing and
+# the processor's virtualisation serves it (kvm_intel or kvm_amd), software
+# emulation otherwise, or when qemu can't set KVM up after all. (Other
+# back-ends of /dev/kvm, such as the paravirtual kvm_pvm of some cloud
+# machines, boot only kernels built for them; the stock kernel hangs there.)
 #
 # Exit status: PROGRAM's own; 125 when the guest can't be started or doesn't
 # report back (the reason is printed), 2 for a usage error.
@@ -77,6 +84,26 @@ busybox=/bin/busybox
     fail "no busybox at $busybox: install the Debian package busybox-static"
 ldd "$busybox" >/dev/null 2>&1 &&
     fail "$busybox is dynamically linked: install the Debian package busybox-static"
+
+# qemu opens /dev/kvm for reading and writing (on Debian: root, or a member of
+# the group kvm).
+kvm_openable() { [ -c /dev/kvm ] && { : <>/dev/kvm; } 2>/dev/null; }
+kvm_hardware() { [ -d /sys/module/kvm_intel ] || [ -d /sys/module/kvm_amd ]; }
+case "${KV_VM_ACCEL:-auto}" in
+auto)
+    if kvm_openable && kvm_hardware; then
+        accel=(-accel kvm -accel tcg) # qemu takes the first it can set up
+    else
+        accel=(-accel tcg)
+    fi
+    ;;
+kvm)
+    kvm_openable || fail "KV_VM_ACCEL=kvm, but /dev/kvm can't be opened for reading and writing"
+    accel=(-accel kvm)
+    ;;
+tcg) accel=(-accel tcg) ;;
+*) fail "KV_VM_ACCEL must be auto, kvm or tcg, not \"$KV_VM_ACCEL\"" ;;
+esac
 
 if [ -n "${KV_VM_KERNEL:-}" ]; then
     kernel=$KV_VM_KERNEL
@@ -217,7 +244,7 @@ chmod +x "$root/init"
 mkdir "$work/out"
 start_us=${EPOCHREALTIME/./}
 qemu-system-x86_64 -nodefaults -no-user-config -display none -no-reboot \
-    -m 1024 -smp 2 -cpu max \
+    "${accel[@]}" -m 1024 -smp 2 -cpu max \
     -kernel "$kernel" -initrd "$work/initramfs.cpio" \
     -append "console=ttyS0 quiet panic=-1" \
     -chardev "file,id=console,path=$work/console.log" -serial chardev:console \
@@ -236,6 +263,12 @@ wait "$qemu_pid" 2>/dev/null || true
 qemu_pid=
 elapsed_ms=$(((${EPOCHREALTIME/./} - start_us) / 1000))
 elapsed=$((elapsed_ms / 1000)).$(printf '%03d' $((elapsed_ms % 1000)))
+# qemu says when it had to fall back from KVM.
+if [ "${accel[1]}" = kvm ] && ! grep -q 'falling back to tcg' "$work/qemu.log"; then
+    engine=KVM
+else
+    engine="software emulation"
+fi
 
 [ -f "$work/out/stdout" ] && cat "$work/out/stdout"
 [ -f "$work/out/stderr" ] && cat "$work/out/stderr" >&2
@@ -249,12 +282,12 @@ show_console() {
 if [ -f "$work/out/status" ]; then
     status=$(cat "$work/out/status")
     [ $console = 1 ] && show_console
-    echo "vmtest: $name exited with $status in the guest (${elapsed} s in all)" >&2
+    echo "vmtest: $name exited with $status in the guest (${elapsed} s in all, $engine)" >&2
     exit "$status"
 fi
 show_console
 if [ $timed_out = 1 ]; then
-    fail "the guest ran longer than $timeout_s s and was stopped"
+    fail "the guest ran longer than $timeout_s s ($engine) and was stopped"
 elif [ -f "$work/out/error" ]; then
     fail "the guest failed: $(cat "$work/out/error")"
 elif [ -f "$work/out/started" ]; then
