@@ -33,7 +33,7 @@ using simamp::ReceivedFrame;
 namespace {
 
 // How long the kernel, udev and the amplifier get for anything to happen.
-// Generous: the guest runs under software emulation.
+// Generous: the guest may run under software emulation.
 constexpr int kSettleMs = 10000;
 constexpr quint16 kVendorId = 0x8888;
 constexpr quint16 kProductId = 0x1234;

@@ -28,7 +28,7 @@ Q_DECLARE_METATYPE(UhidDevice::Answer)
 namespace {
 
 // How long the simulated devices and the kernel get for anything to happen.
-// Generous: the guest runs under software emulation.
+// Generous: the guest may run under software emulation.
 constexpr int kSettleMs = 10000;
 // The kernel gives up on an unanswered uhid request after 5 s; an unplug
 // must end the wait well before that.

@@ -23,7 +23,7 @@ using simamp::ReceivedFrame;
 
 namespace {
 
-// The guest runs under software emulation, where the program's start and
+// The guest may run under software emulation, where the program's start and
 // every repaint of its styled window are slow: its own waits (a pause, the
 // automatic connect, the response time-out) plus generous room.
 constexpr int kConnectMs = 120000;
