@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,17 +34,6 @@ QStringList g_lines;
 void recordLine(QtMsgType, const QMessageLogContext &, const QString &text)
 {
     g_lines << text;
-}
-
-// The order of the device-change handlers shows in the program's debug
-// lines, which are off unless turned on; this turns its own on over any rule.
-QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
-void programDebugOn(QLoggingCategory *category)
-{
-    if (g_previousFilter)
-        g_previousFilter(category);
-    if (qstrncmp(category->categoryName(), "kv260.", 6) == 0)
-        category->setEnabled(QtDebugMsg, true);
 }
 
 } // namespace
@@ -161,12 +149,10 @@ void TestWindowDialogs::firmwareDialogHearsDeviceChangesFirst()
     conntest::Rig rig;
     rig.start();
     g_lines.clear();
-    g_previousFilter = QLoggingCategory::installFilter(programDebugOn);
     const QtMessageHandler previous = qInstallMessageHandler(recordLine);
     rig.plug(1);
     rig.unplug(1);
     qInstallMessageHandler(previous);
-    QLoggingCategory::installFilter(g_previousFilter);
 
     const int arrived = g_lines.indexOf(QStringLiteral("in 8888 1234"));
     const int rescanIn = g_lines.indexOf(QStringLiteral("USB IN"));
@@ -208,11 +194,12 @@ void TestWindowDialogs::resultsReachFirmwareDialogAndArmedUpdateStopsAutoConnect
         QCOMPARE(rig.linkState(), int(LinkState_Disconnected));
 }
 
-// The suite silences debug output; the order test listens to it, and the
-// rules from the environment are read when the application starts.
+// The suite silences debug output; the order test listens to the program's
+// own lines, and the rules from the environment are read when the
+// application starts.
 int main(int argc, char **argv)
 {
-    qputenv("QT_LOGGING_RULES", "default.debug=true");
+    qputenv("QT_LOGGING_RULES", "kv260.*.debug=true");
     QApplication app(argc, argv);
     TestWindowDialogs test;
     return QTest::qExec(&test, argc, argv);

@@ -76,12 +76,14 @@ struct Rig
     }
 
     // As a user starts it: no arguments, a home of its own, the guest's
-    // (offscreen) display.
+    // (offscreen) display; only its debug lines turned on.
     bool start()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
+        // The program's reports to and from the amplifier show what it does;
+        // they are silent unless turned on.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kv260.*.debug=true"));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home.path());
         program.start(QStringLiteral(KV_PROGRAM_PATH), QStringList());
