@@ -83,7 +83,7 @@ FirewareUpdateForm::FirewareUpdateForm(QWidget *parent)
 
     m_bootLoaderWait.setSingleShot(true);
     connect(&m_bootLoaderWait, &QTimer::timeout, this, &FirewareUpdateForm::bootLoaderMissing);
-    connect(&m_bootLoaderPoll, &QTimer::timeout, this, &FirewareUpdateForm::startIfBootLoaderListed);
+    connect(&m_bootLoaderPoll, &QTimer::timeout, this, [this] { startIfBootLoaderListed(); });
     connect(m_frame.close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_browse, &QPushButton::clicked, this, &FirewareUpdateForm::mDealOpenFile);
@@ -215,12 +215,12 @@ void FirewareUpdateForm::scanAndUpdate()
 // The notice of the boot loader's arrival can be missed (no udev daemon
 // runs, or it came between two looks): the list of interfaces is looked at
 // as well, while waiting and once more before giving up.
-bool FirewareUpdateForm::startIfBootLoaderListed()
+bool FirewareUpdateForm::startIfBootLoaderListed(const QString &only)
 {
     if (m_state != WaitingForBootLoader)
         return false;
     for (const kvplatform::HidInterfaceInfo &info : kvplatform::HidBackend::current()->interfaces()) {
-        if (isBootLoader(info)) {
+        if ((only.isEmpty() || info.path == only) && isBootLoader(info)) {
             startTransfer(info.path);
             return true;
         }
@@ -231,14 +231,8 @@ bool FirewareUpdateForm::startIfBootLoaderListed()
 void FirewareUpdateForm::deviceArrived(quint16 vendorId, quint16 productId, const QString &path)
 {
     qCDebug(kvLogFirmware, "in %04X %04X", vendorId, productId);
-    if (m_state != WaitingForBootLoader)
-        return;
-    for (const kvplatform::HidInterfaceInfo &info : kvplatform::HidBackend::current()->interfaces()) {
-        if (info.path == path && isBootLoader(info)) {
-            startTransfer(path);
-            return;
-        }
-    }
+    if (!path.isEmpty())
+        startIfBootLoaderListed(path);
 }
 
 void FirewareUpdateForm::deviceRemoved(quint16 vendorId, quint16 productId, const QString &path)

@@ -86,7 +86,9 @@ private:
     void startTransfer(const QString &bootLoaderPath);
     void transferProgress(int phase, int percent);
     void transferFinished(int outcome, int step, int block, int refused);
-    bool startIfBootLoaderListed();
+    // Starts the transfer when a boot loader is listed (the one at `only`,
+    // when given) while the dialog waits for one.
+    bool startIfBootLoaderListed(const QString &only = QString());
     void bootLoaderMissing();
     void setState(State state);
     void stopWaiting();

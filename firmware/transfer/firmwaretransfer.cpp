@@ -63,8 +63,8 @@ FirmwareTransfer::Result FirmwareTransfer::transfer()
     putLe32(&header, 12, quint32(m_image.constantLength));
     putLe32(&header, 16, m_image.constantWord);
     header[20] = char(m_image.updateFlag);
-    qCDebug(kvLogFirmware, "cxxx >>:%08X %08X %08X %02X", m_image.codeLength, m_image.constantLength, m_image.constantWord,
-           m_image.updateFlag);
+    qCDebug(kvLogFirmware, "cxxx >>:%08X %08X %08X %02X", m_image.codeLength, m_image.constantLength,
+            m_image.constantWord, m_image.updateFlag);
     if (!send(header) || !readReply())
         return end(Failed, StepHeader);
     const bool wantsCode = m_reply.at(8) == Accepted;
@@ -84,9 +84,7 @@ FirmwareTransfer::Result FirmwareTransfer::transfer()
         if (r.outcome != Done)
             return r;
     }
-    QByteArray result = tagReport("upinfo");
-    result.replace(8, 2, m_refusal.refused ? "er" : "ok");
-    if (!send(result))
+    if (!sendResult(m_refusal.refused == 0))
         return {Failed, StepResult, 0, m_refusal.refused};
     if (m_refusal.refused)
         return m_refusal;
@@ -151,10 +149,15 @@ void FirmwareTransfer::blockRefused(Step step, int block)
 // still listens.
 FirmwareTransfer::Result FirmwareTransfer::end(Outcome outcome, Step step, int block)
 {
-    QByteArray result = tagReport("upinfo");
-    result.replace(8, 2, "er");
-    send(result);
+    sendResult(false);
     return {outcome, step, block, m_refusal.refused};
+}
+
+bool FirmwareTransfer::sendResult(bool ok)
+{
+    QByteArray result = tagReport("upinfo");
+    result.replace(8, 2, ok ? "ok" : "er");
+    return send(result);
 }
 
 bool FirmwareTransfer::send(const QByteArray &report)

@@ -84,6 +84,8 @@ private:
     Result sendPart(Phase phase);
     Result end(Outcome outcome, Step step, int block = 0);
     void blockRefused(Step step, int block);
+    // The result report "upinfo" with "ok" or "er" over the last answer.
+    bool sendResult(bool ok);
     bool send(const QByteArray &report);
     bool readReply();
     QByteArray tagReport(const QByteArray &tag) const;
